@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+/// The command line of the game, parsed.
+struct AppOptions {
+    bool headless = false;
+    bool offscreen = false;
+    int width = 540;
+    int height = 960;
+    std::optional<uint64_t> seed;
+    std::string prefsPath;
+    int autoplayLevels = 0;
+    int frames = -1;
+    std::string screenshot;
+    std::string scene;
+    std::string logLevel = "info";
+
+    /// Parses argv. On --help prints the usage and sets `exitCode` to 0; on a bad option prints the
+    /// error and sets it to 2. Returns false when the program should exit with `exitCode`.
+    bool Parse(int argc, char** argv, int& exitCode);
+};

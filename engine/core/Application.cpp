@@ -1,0 +1,140 @@
+#include "engine/core/Application.h"
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace engine {
+
+namespace {
+struct State {
+    ApplicationDef def;
+    std::vector<EngineSystem*> systems;
+    bool quit = false;
+    double accumulator = 0.0;
+    std::function<void(int)> heartbeat;
+    int lastSecond = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+} S;
+
+double RealNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - S.start).count();
+}
+} // namespace
+
+void NotifySystemsSceneUnloading() {
+    for (EngineSystem* s : S.systems) s->OnSceneUnloading();
+}
+void NotifySystemsSceneLoaded() {
+    for (EngineSystem* s : S.systems) s->OnSceneLoaded();
+}
+
+void Application::Init(const ApplicationDef& def) {
+    S.def = def;
+    S.quit = false;
+    S.accumulator = 0.0;
+    S.lastSecond = 0;
+    S.start = std::chrono::steady_clock::now();
+    MainThreadDispatcher::BindMainThread();
+}
+
+void Application::AddSystem(EngineSystem* system) {
+    if (system && std::find(S.systems.begin(), S.systems.end(), system) == S.systems.end())
+        S.systems.push_back(system);
+}
+
+void Application::RemoveSystem(EngineSystem* system) { std::erase(S.systems, system); }
+
+void Application::Step(float unscaledDelta) {
+    // Headless frames are simulated: real time follows the simulated clock, so replays match.
+    double real = S.def.headless ? Time::unscaledTime() + unscaledDelta : RealNow();
+    Time::BeginFrame(unscaledDelta, static_cast<float>(real));
+    for (EngineSystem* s : S.systems) s->OnInput();
+    MainThreadDispatcher::Drain();
+    Lifecycle::RunStarts();
+
+    const float fixed = Time::fixedDeltaTime();
+    S.accumulator += Time::deltaTime();
+    int steps = 0;
+    while (S.accumulator + 1e-7 >= fixed && steps < S.def.maxFixedStepsPerFrame) {
+        S.accumulator -= fixed;
+        Time::BeginFixedStep();
+        Lifecycle::RunFixedUpdate();
+        for (EngineSystem* s : S.systems) s->OnFixedStep(fixed);
+        RoutineScheduler::TickFixed();
+        Time::EndFixedStep();
+        Lifecycle::RunStarts();
+        ++steps;
+    }
+    if (steps == S.def.maxFixedStepsPerFrame) S.accumulator = std::min<double>(S.accumulator, fixed);
+
+    Lifecycle::RunStarts();
+    Lifecycle::RunUpdate();
+    Lifecycle::RunInvokes();
+    RoutineScheduler::Tick();
+    for (EngineSystem* s : S.systems) s->OnAfterRoutines();
+    Lifecycle::RunLateUpdate();
+    for (EngineSystem* s : S.systems) s->OnRender();
+    RoutineScheduler::TickEndOfFrame();
+    Lifecycle::EndOfFrame();
+    SceneManager::ProcessPendingLoad();
+    for (EngineSystem* s : S.systems) s->OnEndOfFrame();
+
+    int second = static_cast<int>(Time::unscaledTime());
+    if (second > S.lastSecond) {
+        S.lastSecond = second;
+        if (S.heartbeat) S.heartbeat(second);
+    }
+}
+
+int Application::Run() {
+    int frames = 0;
+    auto last = std::chrono::steady_clock::now();
+    while (!S.quit && (S.def.maxFrames < 0 || frames < S.def.maxFrames)) {
+        float dt = S.def.fixedFrameDelta;
+        if (!S.def.headless) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (frames == 0) dt = S.def.fixedFrameDelta;
+        }
+        Step(dt);
+        ++frames;
+        if (!S.def.headless && Time::targetFrameRate() > 0) {
+            // Without vsync, do not spin faster than the target rate.
+            auto budget = std::chrono::duration<double>(1.0 / Time::targetFrameRate());
+            auto spent = std::chrono::steady_clock::now() - last;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    return frames;
+}
+
+void Application::Quit() { S.quit = true; }
+bool Application::isQuitting() { return S.quit; }
+bool Application::isHeadless() { return S.def.headless; }
+const ApplicationDef& Application::def() { return S.def; }
+void Application::SetHeartbeat(std::function<void(int)> fn) { S.heartbeat = std::move(fn); }
+void Application::SendFocus(bool focused) { Lifecycle::BroadcastFocus(focused); }
+void Application::SendPause(bool paused) { Lifecycle::BroadcastPause(paused); }
+
+void Application::Shutdown() {
+    Lifecycle::BroadcastQuit();
+    SceneManager::Shutdown();
+    RoutineScheduler::Clear();
+    Lifecycle::Reset();
+    S.systems.clear();
+    S.heartbeat = nullptr;
+    S.quit = false;
+    S.accumulator = 0.0;
+    Time::Reset();
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// A piece of the engine that takes part in the frame (input, physics, tweens, render, audio).
+/// Systems run in the order they were added within each phase.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    /// Before anything else in the frame (event pumping).
+    virtual void OnInput() {}
+    /// One fixed step of `dt` scaled seconds, after FixedUpdate (physics step and contact calls).
+    virtual void OnFixedStep(float /*dt*/) {}
+    /// After Update and the routine pass (tweens).
+    virtual void OnAfterRoutines() {}
+    /// After LateUpdate.
+    virtual void OnRender() {}
+    /// Last thing of the frame, after destroys and scene loads.
+    virtual void OnEndOfFrame() {}
+    /// Before a scene's objects are destroyed and after the new one is built.
+    virtual void OnSceneUnloading() {}
+    virtual void OnSceneLoaded() {}
+};
+
+struct ApplicationDef {
+    /// No window: every frame lasts `fixedFrameDelta` and runs as fast as the machine allows.
+    bool headless = true;
+    float fixedFrameDelta = 1.0f / 60.0f;
+    /// Frames to run; negative runs until Quit().
+    int maxFrames = -1;
+    /// Largest number of fixed steps in one frame.
+    int maxFixedStepsPerFrame = 8;
+};
+
+/// The frame loop: input -> fixed steps (FixedUpdate, physics, contacts) -> Update -> routines ->
+/// tweens -> LateUpdate -> render -> end of frame (end-of-frame routines, destroys, scene load).
+class Application {
+public:
+    static void Init(const ApplicationDef& def);
+    /// Adds a system (not owned; it must outlive the loop).
+    static void AddSystem(EngineSystem* system);
+    static void RemoveSystem(EngineSystem* system);
+    /// Runs frames until Quit() or maxFrames. Returns the number of frames run.
+    static int Run();
+    /// Runs one frame of `unscaledDelta` seconds.
+    static void Step(float unscaledDelta);
+    static void Quit();
+    static bool isQuitting();
+    static bool isHeadless();
+    static const ApplicationDef& def();
+    /// Called once a simulated second (the debug heartbeat line).
+    static void SetHeartbeat(std::function<void(int seconds)> fn);
+    /// Window focus and pause, delivered to every active behaviour.
+    static void SendFocus(bool focused);
+    static void SendPause(bool paused);
+    /// Destroys every scene and system hook (tests and shutdown).
+    static void Shutdown();
+};
+
+} // namespace engine
