@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/Window.h"
 
 #include <chrono>
 #include <filesystem>
@@ -30,6 +31,17 @@ int main(int argc, char** argv) {
     def.headless = opt.headless;
     def.maxFrames = opt.frames;
     Application::Init(def);
+    if (!opt.headless) {
+        WindowDef wd;
+        wd.width = opt.width;
+        wd.height = opt.height;
+        wd.offscreen = opt.offscreen;
+        if (!Window::Create(wd)) {
+            Log::Error("no window could be opened; run with --headless to play without one");
+            Prefs::Close();
+            return 1;
+        }
+    }
     Application::SetHeartbeat([](int seconds) {
         Log::Debug("t={}s frame={} objects={}", seconds, Time::frameCount(), ObjectRegistry::LiveCount());
     });
@@ -41,9 +53,12 @@ int main(int argc, char** argv) {
     // ---- run ----
     int frames = Application::Run();
     Log::Info("nimbrel stopping after {} frames", frames);
+    int rc = 0;
+    if (!opt.screenshot.empty() && !(Window::Get() && Window::Get()->SaveScreenshot(opt.screenshot))) rc = 1;
 
     // ---- de-init ----
     Application::Shutdown();
+    Window::Destroy();
     Prefs::Close();
-    return 0;
+    return rc;
 }

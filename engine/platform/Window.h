@@ -85,7 +85,6 @@ private:
     int nextId_ = 1;
     std::vector<Listener> listeners_;
     std::vector<Pass> passes_;
-    std::vector<uint8_t> lastFrame_;
 };
 
 } // namespace engine

@@ -1,0 +1,201 @@
+#include "engine/platform/Window.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace engine {
+
+namespace {
+Window* g_window = nullptr;
+}
+
+Window* Window::Create(const WindowDef& def) {
+    if (g_window) return g_window;
+    auto* w = new Window();
+    if (!w->Init(def)) {
+        delete w;
+        return nullptr;
+    }
+    g_window = w;
+    Application::AddSystem(w);
+    return w;
+}
+
+Window* Window::Get() { return g_window; }
+
+void Window::Destroy() {
+    if (!g_window) return;
+    Application::RemoveSystem(g_window);
+    delete g_window;
+    g_window = nullptr;
+}
+
+bool Window::Init(const WindowDef& def) {
+    def_ = def;
+    if (def.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("window: SDL video could not start: {}", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (def.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (def.offscreen) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
+                               def.height, flags);
+    if (!window_) {
+        Log::Error("window: SDL_CreateWindow failed: {}", SDL_GetError());
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        Log::Error("window: no OpenGL ES 3 context: {}", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (def.vsync && !def.offscreen) SDL_GL_SetSwapInterval(1);
+    else SDL_GL_SetSwapInterval(0);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    if (drawableWidth_ <= 0 || drawableHeight_ <= 0) {
+        drawableWidth_ = def.width;
+        drawableHeight_ = def.height;
+    }
+    Log::Info("window: {}x{} ({}), {} / {}", drawableWidth_, drawableHeight_, def.offscreen ? "offscreen" : "on screen",
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (!window_ || def_.offscreen) return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning("window: fullscreen toggle failed: {}", SDL_GetError());
+        return;
+    }
+    fullscreen_ = fullscreen;
+}
+
+int Window::AddEventListener(EventListener listener) {
+    int id = nextId_++;
+    listeners_.push_back({id, std::move(listener)});
+    return id;
+}
+
+void Window::RemoveEventListener(int id) {
+    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+int Window::AddDrawPass(int order, DrawPass pass) {
+    int id = nextId_++;
+    passes_.push_back({id, order, std::move(pass)});
+    std::stable_sort(passes_.begin(), passes_.end(), [](const Pass& a, const Pass& b) { return a.order < b.order; });
+    return id;
+}
+
+void Window::RemoveDrawPass(int id) {
+    std::erase_if(passes_, [id](const Pass& p) { return p.id == id; });
+}
+
+void Window::OnInput() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: Application::Quit(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SendFocus(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SendFocus(false);
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SendPause(true);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SendPause(false);
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!fullscreen_);
+            break;
+        default: break;
+        }
+        // Listeners may add or remove listeners; walk a snapshot of the count.
+        size_t n = listeners_.size();
+        for (size_t i = 0; i < n && i < listeners_.size(); ++i) listeners_[i].fn(e);
+    }
+}
+
+void Window::OnRender() { Present(); }
+
+void Window::Present() {
+    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    if (passes_.empty()) {
+        glClearColor(0.62f, 0.82f, 0.95f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (size_t i = 0; i < passes_.size(); ++i) passes_[i].fn(drawableWidth_, drawableHeight_);
+    SDL_GL_SwapWindow(window_);
+}
+
+bool Window::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+    w = drawableWidth_;
+    h = drawableHeight_;
+    rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    // After a swap the back buffer is undefined on some drivers; re-run the passes into it first.
+    glViewport(0, 0, w, h);
+    if (passes_.empty()) {
+        glClearColor(0.62f, 0.82f, 0.95f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (auto& p : passes_) p.fn(w, h);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (glGetError() != GL_NO_ERROR) {
+        Log::Error("window: reading the frame back failed");
+        return false;
+    }
+    // GL rows go bottom-up.
+    std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
+    for (int y = 0; y < h / 2; ++y) {
+        uint8_t* a = rgba.data() + static_cast<size_t>(y) * w * 4;
+        uint8_t* b = rgba.data() + static_cast<size_t>(h - 1 - y) * w * 4;
+        std::copy(a, a + w * 4, row.data());
+        std::copy(b, b + w * 4, a);
+        std::copy(row.data(), row.data() + w * 4, b);
+    }
+    return true;
+}
+
+bool Window::SaveScreenshot(const std::string& pngPath) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgba, w, h)) return false;
+    if (!stbi_write_png(pngPath.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        Log::Error("window: could not write the screenshot {}", pngPath);
+        return false;
+    }
+    Log::Info("screenshot written to {} ({}x{})", pngPath, w, h);
+    return true;
+}
+
+} // namespace engine
