@@ -4,6 +4,7 @@
 #include "engine/platform/Prefs.h"
 
 #include <filesystem>
+#include <cstdlib>
 #include <stdlib.h>
 
 namespace testkit {
@@ -18,6 +19,9 @@ void TestApp::SetUp() {
     dir_ = MakeTempDir();
     engine::DataPaths::SetUserDataDir(dir_);
     engine::Log::SetObserver([this](engine::LogLevel, const std::string& line) { lines_.push_back(line); });
+    // Tests read log lines through the observer; stderr stays quiet unless asked for.
+    const char* verbose = std::getenv("NIMBREL_TEST_LOG");
+    engine::Log::SetLevel(verbose && *verbose ? engine::LogLevel::Debug : engine::LogLevel::Off);
     engine::Random::InitState(12345);
     engine::Prefs::Open(prefsPath());
     engine::ApplicationDef def;
