@@ -1,0 +1,22 @@
+#include "persistence/CharacterData.h"
+
+void to_json(nlohmann::ordered_json& j, const CharacterData& d) {
+    j = nlohmann::ordered_json::object();
+    j["health"] = d.health;
+    j["attack"] = d.attack;
+    j["speed"] = d.speed;
+    j["charge"] = d.charge;
+    j["bounce"] = d.bounce;
+}
+
+void from_json(const nlohmann::ordered_json& j, CharacterData& d) {
+    auto read = [&](const char* key, int& out) {
+        auto it = j.find(key);
+        out = it == j.end() ? 0 : it->get<int>();
+    };
+    read("health", d.health);
+    read("attack", d.attack);
+    read("speed", d.speed);
+    read("charge", d.charge);
+    read("bounce", d.bounce);
+}
