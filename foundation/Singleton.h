@@ -25,7 +25,7 @@ public:
             engine::Log::Warning("[Singleton] Instance '{}' already destroyed. Returning null.", SingletonName<T>::Get());
             return nullptr;
         }
-        std::lock_guard<std::mutex> lock(Lock());
+        std::lock_guard<std::recursive_mutex> lock(Lock());
         if (!m_Instance) m_Instance = engine::Object::FindObjectOfType<T>();
         if (!m_Instance) {
             engine::GameObject* go = engine::GameObject::Create(SingletonName<T>::Get() + " (Singleton)");
@@ -41,8 +41,8 @@ protected:
     Singleton() = default;
 
 private:
-    static std::mutex& Lock() {
-        static std::mutex m;
+    static std::recursive_mutex& Lock() {
+        static std::recursive_mutex m; // re-entered when the new instance looks itself up in Awake
         return m;
     }
     static inline engine::Ref<T> m_Instance;

@@ -1,0 +1,89 @@
+#include "services/LocalAdMediation.h"
+
+#include "services/AdPresenter.h"
+#include "services/ServiceClock.h"
+#include "services/ServiceSettings.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+#include <chrono>
+#include <thread>
+
+namespace Nimbrel::Services {
+
+namespace {
+// Simulated network latency on the worker thread (windowed runs only).
+std::function<void()> Latency() {
+    float s = engine::Application::isHeadless() ? 0.0f : ServiceSettings::Get().loadSeconds;
+    return [s] {
+        if (s > 0) std::this_thread::sleep_for(std::chrono::duration<float>(s));
+    };
+}
+} // namespace
+
+void LocalAdMediation::Initialize(const std::string& sdkKey) {
+    if (sdkKey.empty()) engine::Log::Warning("ad mediation: started without an SDK key");
+    ServiceClock::Get().Submit(Latency(), [this] {
+        initialized_ = true;
+        onInitialized.Invoke();
+    });
+}
+
+void LocalAdMediation::ShowMediationDebugger() { engine::Log::Info("ad mediation: debugger requested (local provider)"); }
+
+void LocalAdMediation::Load(const std::string& slot, const std::string& unit, bool rewarded) {
+    // The outcome is drawn on the main thread so seeded runs replay.
+    bool filled = engine::Random::value() < ServiceSettings::Get().fillRate;
+    ServiceClock::Get().Submit(Latency(), [this, slot, unit, rewarded, filled] {
+        if (filled) {
+            loaded_.insert(slot);
+            (rewarded ? onRewardedLoaded : onInterstitialLoaded).Invoke(unit);
+        } else {
+            (rewarded ? onRewardedLoadFailed : onInterstitialLoadFailed).Invoke(unit, "no fill");
+        }
+    });
+}
+
+void LocalAdMediation::LoadInterstitial(const std::string& unit) { Load("i:" + unit, unit, false); }
+void LocalAdMediation::LoadRewardedAd(const std::string& unit) { Load("r:" + unit, unit, true); }
+
+void LocalAdMediation::ShowInterstitial(const std::string& unit) {
+    if (!loaded_.erase("i:" + unit)) {
+        onInterstitialDisplayFailed.Invoke(unit, "not loaded");
+        return;
+    }
+    if (engine::Random::value() < ServiceSettings::Get().failureRate) {
+        onInterstitialDisplayFailed.Invoke(unit, "display failed");
+        return;
+    }
+    onInterstitialDisplayed.Invoke(unit);
+    AdPresenter::Current().Present(AdFormat::Interstitial, unit, ServiceSettings::Get().videoSeconds,
+                                   [this, unit](bool) { onInterstitialHidden.Invoke(unit); });
+}
+
+void LocalAdMediation::ShowRewardedAd(const std::string& unit) {
+    if (!loaded_.erase("r:" + unit)) {
+        onRewardedDisplayFailed.Invoke(unit, "not loaded");
+        return;
+    }
+    if (engine::Random::value() < ServiceSettings::Get().failureRate) {
+        onRewardedDisplayFailed.Invoke(unit, "display failed");
+        return;
+    }
+    onRewardedDisplayed.Invoke(unit);
+    AdPresenter::Current().Present(AdFormat::Rewarded, unit, ServiceSettings::Get().videoSeconds,
+                                   [this, unit](bool watched) {
+                                       if (watched) onRewardReceived.Invoke(unit);
+                                       onRewardedHidden.Invoke(unit);
+                                   });
+}
+
+void LocalAdMediation::CreateBanner(const std::string& unit, const std::string&) {
+    ServiceClock::Get().Submit(Latency(), [this, unit] { onBannerLoaded.Invoke(unit); });
+}
+
+void LocalAdMediation::ShowBanner(const std::string&) { bannerVisible_ = true; }
+
+} // namespace Nimbrel::Services

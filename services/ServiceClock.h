@@ -1,0 +1,51 @@
+#pragma once
+#include "engine/core/Application.h"
+
+#include <functional>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Nimbrel::Services {
+
+/// Runs SDK work on a worker thread and hands each answer to the main thread.
+/// In a window the answer is delivered as soon as the work ends (through MainThreadDispatcher).
+/// Headless, it is delivered exactly `headlessDelayFrames` frames after the request, waiting for the
+/// worker if needed, so a seeded headless run replays whatever the threads' timing.
+class ServiceClock : public engine::EngineSystem {
+public:
+    static ServiceClock& Get();
+    void SetHeadlessDelayFrames(int frames) { delayFrames_ = frames < 1 ? 1 : frames; }
+    int headlessDelayFrames() const { return delayFrames_; }
+    /// `work` runs on the worker thread; `done` runs later on the main thread.
+    void Submit(std::function<void()> work, std::function<void()> done);
+    /// Calls `done` on the main thread after `seconds` of real time (headless: simulated time).
+    void After(float seconds, std::function<void()> done);
+    /// Answers still to deliver.
+    size_t Pending() const;
+    /// Drops every pending answer (tests and shutdown); running work finishes unobserved.
+    void Clear();
+
+    void OnInput() override;
+    void OnSceneUnloading() override {}
+
+private:
+    ServiceClock();
+    struct Job {
+        std::shared_future<void> work;
+        std::function<void()> done;
+        int dueFrame;
+        double dueTime;
+    };
+    void Worker();
+    std::vector<Job> jobs_;
+    std::vector<std::packaged_task<void()>> queue_;
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    std::thread worker_;
+    int delayFrames_ = 3;
+};
+
+} // namespace Nimbrel::Services
