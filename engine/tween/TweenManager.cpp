@@ -768,14 +768,15 @@ void TweenManager::From(TweenRecord& r, const Vec4* value, ValueKind kind, bool 
     Vec4 current;
     if (!Read(r, current)) return;
     if (rotate) current = Pack3(Quaternion::EulerAngles(ToQuat(current)));
-    Vec4 given = value ? *value : r.end;
-    bool added = value ? relative : r.relative;
-    Vec4 from = given;
-    if (added)
-        from = (r.kind == ValueKind::Quat && !rotate) ? FromQuat(ToQuat(current) * ToQuat(given))
-                                                      : current + given;
+    // From(): the given end becomes the start and the current value the end. From(value): the
+    // start is `value` and the end stays the given one.
+    auto add = [&](const Vec4& a, const Vec4& b) {
+        return (r.kind == ValueKind::Quat && !rotate) ? FromQuat(ToQuat(a) * ToQuat(b)) : a + b;
+    };
+    Vec4 end = r.relative ? add(current, r.end) : r.end;
+    Vec4 from = value ? (relative ? add(current, *value) : *value) : end;
     (rotate ? r.aux : r.start) = from;
-    r.end = current;
+    r.end = value ? end : current;
     r.startSet = true;
     r.isFrom = true;
     r.relative = false;
