@@ -224,23 +224,21 @@ int TweenManager::CountRoots(bool playingOnly) {
 
 template <typename F> bool TweenManager::Guarded(TweenRecord& r, F&& fn) {
     uint32_t index = r.index, generation = r.generation;
-    const char* what = nullptr;
+    bool threw = true;
     ++callDepth_;
     try {
         fn();
+        threw = false;
     } catch (const std::exception& e) {
-        what = e.what();
+        Log::Error("tween: a callback threw ({}); the tween was killed", e.what());
     } catch (...) {
-        what = "unknown exception";
+        Log::Error("tween: a callback threw; the tween was killed");
     }
-    if (what) {
-        // The library stays consistent: the throwing tween (its whole sequence) just stops. Still
-        // inside the call depth, so its record is freed only once no caller holds it.
-        Log::Error("tween: a callback threw ({}); the tween was killed", what);
-        MarkDead(RootOf(At(index)));
-    }
+    // The library stays consistent: the throwing tween (its whole sequence) just stops. Still
+    // inside the call depth, so its record is freed only once no caller holds it.
+    if (threw) MarkDead(RootOf(At(index)));
     --callDepth_;
-    return !what && Alive(index, generation);
+    return !threw && Alive(index, generation);
 }
 
 bool TweenManager::Fire(TweenRecord& r, TweenCallback TweenRecord::*callback) {
@@ -496,10 +494,16 @@ bool TweenManager::GotoPos(TweenRecord& r, int baseLoops, float seconds, bool ca
         loops = complete ? (finite ? r.loops : 1) : 0;
         pos = 0.0f;
     } else {
-        seconds = std::max(seconds, 0.0f);
-        int extra = static_cast<int>(std::floor(seconds / d));
-        loops = baseLoops + extra;
-        pos = std::clamp(seconds - static_cast<float>(extra) * d, 0.0f, d);
+        if (seconds >= 0.0f && seconds < d) {
+            // Within the loop it is in: the common case of every frame.
+            loops = baseLoops;
+            pos = seconds;
+        } else {
+            seconds = std::max(seconds, 0.0f);
+            int extra = static_cast<int>(std::floor(seconds / d));
+            loops = baseLoops + extra;
+            pos = std::clamp(seconds - static_cast<float>(extra) * d, 0.0f, d);
+        }
         complete = finite && loops >= r.loops;
         if (complete) {
             loops = r.loops;

@@ -349,6 +349,23 @@ TEST_F(TweenTest, ATweenOnADestroyedObjectStopsSilently) {
     EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
 
+TEST_F(TweenTest, ASceneLoadStopsTheTweensOfItsObjectsOnly) {
+    Tween inScene, kept;
+    SceneManager::RegisterScene("A", [&](Scene&) {
+        inScene = DOMoveX(GameObject::Create("local")->transform(), 5.0f, 1.0f).OnKill(Note("scene kill"));
+        GameObject* fade = GameObject::Create("fade");
+        Object::DontDestroyOnLoad(fade);
+        kept = DOMoveX(fade->transform(), 5.0f, 1.0f);
+    });
+    SceneManager::RegisterScene("B", [](Scene&) {});
+    SceneManager::LoadSceneImmediate("A");
+    Frames(2);
+    SceneManager::LoadSceneImmediate("B");
+    EXPECT_FALSE(inScene.IsActive()) << "gone with its object, before the next update";
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(kept.IsPlaying());
+}
+
 TEST_F(TweenTest, ALinkedTweenEndsWithItsOwner) {
     GameObject* go = GameObject::Create("owner");
     Tween t = Linear(10.0f, 1.0f).SetLink(go);
