@@ -126,7 +126,12 @@ TweenRecord& TweenManager::Create(bool sequence) {
         Application::AddSystem(this);
         registered_ = true;
     }
-    if (callDepth_ == 0 && !ticking_) FlushDead();
+    if (callDepth_ == 0 && !ticking_) {
+        FlushDead();
+        // Tweens made and killed between updates leave stale entries; drop them before the list
+        // would have to grow.
+        if (roots_.size() == roots_.capacity()) CompactRoots();
+    }
     if (free_.empty()) Grow();
     uint32_t index = free_.back();
     free_.pop_back();
@@ -885,6 +890,15 @@ void TweenManager::AddInterval(TweenRecord& seq, bool prepend, float seconds) {
 
 // ---- frame ----
 
+void TweenManager::CompactRoots() {
+    if (!rootsDirty_) return;
+    std::erase_if(roots_, [this](const TweenHandle& h) {
+        const TweenRecord& r = At(h.index());
+        return r.state != RecordState::Alive || r.generation != h.generation() || !r.IsRoot();
+    });
+    rootsDirty_ = false;
+}
+
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     if (ticking_) {
         Log::Error("Tweens::Update: called from inside a tween callback; ignored");
@@ -907,13 +921,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         Advance(r, (r.ignoreTimeScale ? unscaledDelta : scaledDelta) * r.timeScale);
     }
     ticking_ = false;
-    if (rootsDirty_) {
-        std::erase_if(roots_, [this](const TweenHandle& h) {
-            const TweenRecord& r = At(h.index());
-            return r.state != RecordState::Alive || r.generation != h.generation() || !r.IsRoot();
-        });
-        rootsDirty_ = false;
-    }
+    CompactRoots();
     roots_.insert(roots_.end(), pending_.begin(), pending_.end());
     pending_.clear();
     FlushDead();

@@ -76,6 +76,8 @@ private:
     void Grow();
     void Free(TweenRecord& r);
     void FlushDead();
+    /// Drops root entries of tweens that died or joined a sequence (keeps creation order).
+    void CompactRoots();
     /// Kills without callbacks (nested tweens with it).
     void MarkDead(TweenRecord& r);
     void KillNow(TweenRecord& r);

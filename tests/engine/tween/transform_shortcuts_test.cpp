@@ -102,35 +102,17 @@ struct RotateCase {
 
 TEST_F(TransformTweenTest, RotateModes) {
     const Quat tilted = Quaternion::Euler(0, 0, 90);
+    // clang-format off
     const RotateCase cases[] = {
         // The short way round: 270 is reached by turning -90.
         {"fast", QuatIdentity, {0, 270, 0}, RotateMode::Fast, 0.5f, Quaternion::Euler(0, -45, 0)},
-        // Exactly end - start: 720 is two full turns, so a quarter in is half a turn.
-        {"beyond 360",
-         QuatIdentity,
-         {0, 720, 0},
-         RotateMode::FastBeyond360,
-         0.3f,
-         Quaternion::Euler(0, 216, 0)},
-        {"world add",
-         tilted,
-         {0, 90, 0},
-         RotateMode::WorldAxisAdd,
-         1.0f,
-         Quaternion::Euler(0, 90, 0) * tilted},
-        {"local add",
-         tilted,
-         {0, 90, 0},
-         RotateMode::LocalAxisAdd,
-         1.0f,
-         tilted * Quaternion::Euler(0, 90, 0)},
-        {"local add halfway",
-         tilted,
-         {0, 90, 0},
-         RotateMode::LocalAxisAdd,
-         0.5f,
-         tilted * Quaternion::Euler(0, 45, 0)},
+        // Exactly end - start: 720 is two full turns, so 0.3 s in is 216 degrees.
+        {"beyond 360", QuatIdentity, {0, 720, 0}, RotateMode::FastBeyond360, 0.3f, Quaternion::Euler(0, 216, 0)},
+        {"world add", tilted, {0, 90, 0}, RotateMode::WorldAxisAdd, 1.0f, Quaternion::Euler(0, 90, 0) * tilted},
+        {"local add", tilted, {0, 90, 0}, RotateMode::LocalAxisAdd, 1.0f, tilted * Quaternion::Euler(0, 90, 0)},
+        {"local add halfway", tilted, {0, 90, 0}, RotateMode::LocalAxisAdd, 0.5f, tilted * Quaternion::Euler(0, 45, 0)},
     };
+    // clang-format on
     for (const RotateCase& c : cases) {
         t->SetLocalRotation(c.start);
         DOLocalRotate(t, c.end, 1.0f, c.mode);
