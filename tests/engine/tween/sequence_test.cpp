@@ -70,6 +70,19 @@ TEST_F(SequenceTest, NestedTweensReadTheirStartWhenReached) {
     EXPECT_NEAR(t->position().x, 7.5f, 1e-3);
 }
 
+TEST_F(SequenceTest, ANestedTweensDelayIsPartOfItsPlace) {
+    Sequence s = Tweens::Sequence()
+                     .Append(Value(0, 10, 1.0f).SetDelay(0.5f).OnStart(Note("first")))
+                     .Append(Value(1, 10, 0.5f));
+    EXPECT_NEAR(s.Duration(), 2.0f, 1e-5);
+    Frames(3);
+    EXPECT_TRUE(events.empty());
+    Frames(7);
+    EXPECT_NEAR(values[0], 5.0f, 1e-3);
+    Frames(7);
+    EXPECT_NEAR(values[1], 4.0f, 1e-3);
+}
+
 TEST_F(SequenceTest, PrependIntervalAndSequenceDelay) {
     Tweens::Sequence()
         .Append(Value(0, 10, 1.0f).OnStart(Note("start")))
@@ -128,10 +141,13 @@ TEST_F(SequenceTest, RestartLoopRewindsChildrenInReverse) {
     GameObject* go = GameObject::Create("box");
     Transform* t = go->transform();
     Tweens::Sequence()
+        .AppendInterval(0.5f)
         .Append(DOMoveX(t, 5.0f, 1.0f).SetEase(Ease::Linear))
         .Append(DOMoveX(t, 10.0f, 1.0f).SetEase(Ease::Linear))
         .SetLoops(2);
-    Frames(23); // 0.3 s into the second loop
+    Frames(27); // 0.2 s into the second loop, still in its opening interval
+    EXPECT_NEAR(t->position().x, 0.0f, 1e-3) << "the last move rewinds first, the first one last";
+    Frames(6);
     EXPECT_NEAR(t->position().x, 1.5f, 1e-3);
 }
 

@@ -188,6 +188,28 @@ TEST_F(TweenTest, GlobalOperationsFindTweensByTargetOrId) {
     EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
 
+TEST_F(TweenTest, GlobalControlsActOnEveryMatch) {
+    float a = 0, b = 0;
+    Tweens::To([&] { return a; }, [&](float v) { a = v; }, 10.0f, 1.0f).SetEase(Ease::Linear).SetId("pair");
+    Tweens::To([&] { return b; }, [&](float v) { b = v; }, 10.0f, 1.0f).SetEase(Ease::Linear).SetId("pair");
+    EXPECT_EQ(Tweens::PauseAll(), 2);
+    EXPECT_EQ(Tweens::TotalPlayingTweens(), 0);
+    EXPECT_EQ(Tweens::TogglePause("pair"), 2);
+    EXPECT_EQ(Tweens::TotalPlayingTweens(), 2);
+    EXPECT_EQ(Tweens::Goto("pair", 0.4f), 2);
+    EXPECT_NEAR(a, 4.0f, 1e-4);
+    EXPECT_NEAR(b, 4.0f, 1e-4);
+    EXPECT_EQ(Tweens::TotalPlayingTweens(), 0) << "Goto leaves them paused";
+    EXPECT_EQ(Tweens::PlayAll(), 2);
+    Frames(1);
+    EXPECT_NEAR(a, 5.0f, 1e-3);
+    EXPECT_EQ(Tweens::Rewind("pair"), 2);
+    EXPECT_FLOAT_EQ(b, 0.0f);
+    EXPECT_EQ(Tweens::CompleteAll(), 2);
+    EXPECT_FLOAT_EQ(a, 10.0f);
+    EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
+}
+
 TEST_F(TweenTest, SpeedBasedReadsDurationAsUnitsPerSecond) {
     Tween t = Linear(10.0f, 5.0f).SetSpeedBased();
     Frames(10);
