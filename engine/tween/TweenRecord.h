@@ -100,6 +100,8 @@ struct TweenRecord {
     Vec4 change{0.0f};
     Vec4 aux{0.0f};       ///< Rotate: start Euler angles. Punch/Shake: strength. Jump: (power, jumps)
     Vec4 blendLast{0.0f}; ///< Blend: offset already applied
+    /// Read on every update, so kept by the values rather than with the other callbacks.
+    TweenCallback onUpdate;
     int vibrato = 10;
     float elasticity = 1.0f;  ///< Punch: 1 swings as far back as forth, 0 never passes the start
     float randomness = 90.0f; ///< Shake: degrees each way point may turn from the last one's opposite
@@ -112,7 +114,7 @@ struct TweenRecord {
     float head = -1.0f;              ///< timeline position applied last; -1 before the first pass
 
     // ---- callbacks ----
-    TweenCallback onStart, onPlay, onPause, onUpdate, onStepComplete, onComplete, onKill, onRewind;
+    TweenCallback onStart, onPlay, onPause, onStepComplete, onComplete, onKill, onRewind;
 
     bool IsRoot() const { return parent == kNoIndex; }
 };
