@@ -130,6 +130,9 @@ void Application::Shutdown() {
     SceneManager::Shutdown();
     RoutineScheduler::Clear();
     Lifecycle::Reset();
+    // A copy: a system may remove itself while it shuts down.
+    std::vector<EngineSystem*> systems = S.systems;
+    for (EngineSystem* s : systems) s->OnShutdown();
     S.systems.clear();
     S.heartbeat = nullptr;
     S.quit = false;

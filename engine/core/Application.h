@@ -23,6 +23,8 @@ public:
     /// Before a scene's objects are destroyed and after the new one is built.
     virtual void OnSceneUnloading() {}
     virtual void OnSceneLoaded() {}
+    /// From Application::Shutdown, before the system list is cleared: drop per-run state.
+    virtual void OnShutdown() {}
 };
 
 struct ApplicationDef {
