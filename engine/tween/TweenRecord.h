@@ -39,6 +39,7 @@ struct SequenceItem {
     TweenCallback callback;
 };
 
+/// Fields are ordered so that an update reads the first few cache lines only.
 struct TweenRecord {
     // ---- identity ----
     uint32_t index = 0;
@@ -86,22 +87,23 @@ struct TweenRecord {
     int completedLoops = 0;
     int incrementLoops = 0; ///< loops already added to an incremental tween's values
 
-    // ---- lookup and lifetime ----
-    TweenKey id;
-    const void* target = nullptr;
+    // ---- lifetime ----
     ObjectHandle link;
     bool linked = false;
 
-    // ---- tweener values ----
+    // ---- tweener values (everything above and the next block is read on every update) ----
     const TweenAccessor* accessor = nullptr;
     alignas(16) unsigned char data[kAccessorDataSize];
     Vec4 start{0.0f};
-    Vec4 end{0.0f};
     Vec4 change{0.0f};
+    TweenCallback onUpdate;
+
+    // ---- read less often ----
+    TweenKey id;
+    const void* target = nullptr;
+    Vec4 end{0.0f};
     Vec4 aux{0.0f};       ///< Rotate: start Euler angles. Punch/Shake: strength. Jump: (power, jumps)
     Vec4 blendLast{0.0f}; ///< Blend: offset already applied
-    /// Read on every update, so kept by the values rather than with the other callbacks.
-    TweenCallback onUpdate;
     int vibrato = 10;
     float elasticity = 1.0f;  ///< Punch: 1 swings as far back as forth, 0 never passes the start
     float randomness = 90.0f; ///< Shake: degrees each way point may turn from the last one's opposite

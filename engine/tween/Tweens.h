@@ -16,7 +16,7 @@ template <typename V> using TweenSetter = InlineFunction<void(V), 24>;
 /// the largest number running at once, creating, updating and killing them allocates nothing.
 /// They advance once a frame after the routines (scaled time, or unscaled with SetUpdate(true)),
 /// in creation order; tweens created during that pass start on the next one. The library joins
-/// the frame loop by itself the first time a tween is made.
+/// the frame loop by itself the first time a tween is made. Main thread only.
 ///
 /// Global operations take a target or an id (`TweenKey`: an object, any pointer, a string or a
 /// number) and act on root tweens and sequences whose target or id matches; they return how many
