@@ -1,0 +1,24 @@
+#include "engine/physics/SphereCollider.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void SphereCollider::SetRadius(float r) {
+    if (!(r >= 0.0f)) {
+        Log::Error("SphereCollider on \"{}\": radius {} must not be negative", gameObject()->name(), r);
+        return;
+    }
+    radius_ = r;
+    ShapeChanged();
+}
+
+ShapeDims SphereCollider::Dims(const Vec3& scale) const {
+    Vec3 s = glm::abs(scale);
+    ShapeDims d;
+    d.type = WorldShape::Sphere;
+    d.radius = radius_ * std::max(s.x, std::max(s.y, s.z));
+    return d;
+}
+
+} // namespace engine
