@@ -192,6 +192,18 @@ void GlRenderer::ApplyMaterial(GlProgram& p, const Material& m, bool receiveShad
     if (u.receiveShadows >= 0) glUniform1f(u.receiveShadows, receiveShadows ? 1.0f : 0.0f);
 }
 
+int GlRenderer::DrawMesh(const Batch& b) {
+    GpuMesh* g = GpuResources::Prepare(*b.mesh);
+    if (!g || b.subMesh >= static_cast<int>(g->ranges.size())) return -1;
+    auto [start, count] = g->ranges[static_cast<size_t>(b.subMesh)];
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    InstanceAttribs(b.first, kMeshInstanceLocs, 4, sizeof(InstanceData), 0);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(start) * 4), static_cast<GLsizei>(b.count));
+    return static_cast<int>(count);
+}
+
 void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const DrawList& list, const FrameUniforms& fu,
                              RenderStats& stats) {
     (void)list;
@@ -204,16 +216,9 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const DrawList& 
         SetDepthWrite(DepthWriteFor(*b.material));
         SetCull(b.kind == DrawKind::Mesh && b.material->shader()->cull() == CullMode::Back);
         if (b.kind == DrawKind::Mesh) {
-            GpuMesh* g = GpuResources::Prepare(*b.mesh);
-            if (!g || b.subMesh >= static_cast<int>(g->ranges.size())) continue;
-            auto [start, count] = g->ranges[static_cast<size_t>(b.subMesh)];
-            glBindVertexArray(g->vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-            InstanceAttribs(b.first, kMeshInstanceLocs, 4, sizeof(InstanceData), 0);
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(static_cast<size_t>(start) * 4),
-                                    static_cast<GLsizei>(b.count));
-            stats.triangles += static_cast<int>(count / 3 * b.count);
+            int indices = DrawMesh(b);
+            if (indices < 0) continue;
+            stats.triangles += indices / 3 * static_cast<int>(b.count);
         } else {
             glBindVertexArray(quadVao_);
             glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
@@ -277,16 +282,7 @@ void GlRenderer::RenderShadowMap(const DrawList& list, const Mat4& lightViewProj
     if (p.id) {
         for (const auto* batches : {&list.opaque(), &list.transparent()}) {
             for (const Batch& b : *batches) {
-                if (b.kind != DrawKind::Mesh) continue;
-                GpuMesh* g = GpuResources::Prepare(*b.mesh);
-                if (!g || b.subMesh >= static_cast<int>(g->ranges.size())) continue;
-                auto [start, count] = g->ranges[static_cast<size_t>(b.subMesh)];
-                glBindVertexArray(g->vao);
-                glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-                InstanceAttribs(b.first, kMeshInstanceLocs, 4, sizeof(InstanceData), 0);
-                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                                        reinterpret_cast<void*>(static_cast<size_t>(start) * 4),
-                                        static_cast<GLsizei>(b.count));
+                if (b.kind != DrawKind::Mesh || DrawMesh(b) < 0) continue;
                 ++stats.drawCalls;
                 ++stats.shadowDrawCalls;
             }

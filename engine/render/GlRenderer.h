@@ -56,6 +56,8 @@ public:
 private:
     void DrawBatches(const std::vector<Batch>& batches, const DrawList& list, const FrameUniforms& fu,
                      RenderStats& stats);
+    /// One instanced call for a mesh batch; the sub-mesh's index count, or -1 when not drawable.
+    int DrawMesh(const Batch& b);
     GlProgram& UseProgram(ProgramId id, const FrameUniforms& fu);
     void ApplyMaterial(GlProgram& p, const Material& m, bool receiveShadows);
     void SetBlend(int mode);

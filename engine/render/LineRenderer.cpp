@@ -9,16 +9,9 @@
 
 namespace engine {
 
-namespace {
-const std::shared_ptr<Material>& LineMaterial() {
-    static const std::shared_ptr<Material> m = Material::Create("Line", Colors::white, "Default-Line");
-    return m;
-}
-} // namespace
-
 LineRenderer::LineRenderer() : mesh_(std::make_shared<Mesh>("Line")) {
     mesh_->MarkDynamic();
-    SetSharedMaterial(LineMaterial());
+    SetSharedMaterial(RibbonBuilder::DefaultMaterial());
     SetShadowCastingMode(ShadowCastingMode::Off);
     SetReceiveShadows(false);
 }

@@ -1,5 +1,6 @@
 #include "engine/render/RibbonBuilder.h"
 
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -51,6 +52,11 @@ void RibbonBuilder::Build(Mesh& mesh, const Vec3* p, int count, const float* wid
     }
     mesh.RecalculateBounds();
     mesh.Touch();
+}
+
+const std::shared_ptr<Material>& RibbonBuilder::DefaultMaterial() {
+    static const std::shared_ptr<Material> m = Material::Create("Line", Colors::white, "Default-Line");
+    return m;
 }
 
 } // namespace engine

@@ -8,18 +8,11 @@
 
 namespace engine {
 
-namespace {
-const std::shared_ptr<Material>& TrailMaterial() {
-    static const std::shared_ptr<Material> m = Material::Create("Line", Colors::white, "Default-Trail");
-    return m;
-}
-} // namespace
-
 TrailRenderer::TrailRenderer() : gradient_(Colors::white, Color(1, 1, 1, 0)), mesh_(std::make_shared<Mesh>("Trail")) {
     simulates_ = true;
     mesh_->MarkDynamic();
     points_.reserve(kMaxPoints);
-    SetSharedMaterial(TrailMaterial());
+    SetSharedMaterial(RibbonBuilder::DefaultMaterial());
     SetShadowCastingMode(ShadowCastingMode::Off);
     SetReceiveShadows(false);
 }
