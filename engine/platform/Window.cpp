@@ -18,7 +18,11 @@ Window* g_window = nullptr;
 }
 
 Window* Window::Create(const WindowDef& def) {
-    if (g_window) return g_window;
+    if (g_window) {
+        // The frame loop forgets its systems on shutdown; a later run keeps the same window.
+        Application::AddSystem(g_window);
+        return g_window;
+    }
     auto* w = new Window();
     if (!w->Init(def)) {
         delete w;

@@ -1,0 +1,107 @@
+#pragma once
+#include "engine/core/Bounds.h"
+#include "engine/render/Frustum.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Mesh;
+class Material;
+class Shader;
+
+/// One camera's (or the shadow map's) view of the scene for a frame.
+struct RenderView {
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Mat4 viewProjection{1.0f};
+    Vec3 position{0.0f};
+    Vec3 forward{0, 0, 1};
+    Vec3 right{1, 0, 0};
+    Vec3 up{0, 1, 0};
+    Frustum frustum;
+    uint32_t cullingMask = 0xffffffffu;
+    /// Shadow-map pass: only casters, depth only.
+    bool shadowPass = false;
+};
+
+/// Per-instance data of a mesh draw: rows of the object-to-world matrix and a colour. 64 bytes.
+struct InstanceData {
+    Vec4 row0, row1, row2;
+    Color color;
+};
+
+/// Per-instance data of a camera-facing quad: centre and size, colour, uv rectangle (x, y, w, h),
+/// and (rotation in radians, height / width, flip x, flip y). 64 bytes.
+struct BillboardData {
+    Vec4 positionSize;
+    Color color;
+    Vec4 uvRect;
+    Vec4 extra;
+};
+
+enum class DrawKind : uint8_t { Mesh, Billboard };
+
+/// Consecutive draws of one mesh, sub-mesh and material: one instanced GL call.
+struct Batch {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    int subMesh = 0;
+    DrawKind kind = DrawKind::Mesh;
+    bool receiveShadows = true;
+    /// Range in instances() or billboards().
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
+/// The draws gathered for one view: renderers add items, Finish() sorts them (opaque by state so
+/// equal draws merge; transparent back to front) and lays out the instance data batch by batch.
+/// Reuses its storage from frame to frame.
+class DrawList {
+public:
+    void Begin(const RenderView& view);
+    const RenderView& view() const { return view_; }
+
+    void AddMesh(const Mesh* mesh, int subMesh, const Material* material, const Mat4& model, const Bounds& worldBounds,
+                 const RenderView& view, bool castShadows, bool shadowsOnly, bool receiveShadows, int sortingOrder,
+                 const Color& instanceColor = Color(1.0f));
+    /// Reserves `count` billboards drawn with `material`, sorted as one item at `sortPoint`; fill the
+    /// returned array before Finish(). Null when count is 0 or this is a shadow pass.
+    BillboardData* AddBillboards(const Material* material, int count, const Vec3& sortPoint, int sortingOrder);
+
+    void Finish();
+
+    const std::vector<Batch>& opaque() const { return opaque_; }
+    const std::vector<Batch>& transparent() const { return transparent_; }
+    const std::vector<InstanceData>& instances() const { return instances_; }
+    const std::vector<BillboardData>& billboards() const { return billboards_; }
+    size_t itemCount() const { return items_.size(); }
+
+private:
+    struct Item {
+        const Mesh* mesh;
+        const Material* material;
+        const Shader* shader;
+        uint32_t data;
+        uint32_t count;
+        int subMesh;
+        int queue;
+        float distance;
+        int sortingOrder;
+        DrawKind kind;
+        bool receiveShadows;
+    };
+    void Emit(std::vector<Batch>& out, const Item* begin, const Item* end);
+
+    RenderView view_;
+    std::vector<Item> items_;
+    std::vector<InstanceData> raw_;
+    std::vector<BillboardData> rawBillboards_;
+    std::vector<InstanceData> instances_;
+    std::vector<BillboardData> billboards_;
+    std::vector<Batch> opaque_;
+    std::vector<Batch> transparent_;
+};
+
+} // namespace engine

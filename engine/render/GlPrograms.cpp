@@ -1,0 +1,357 @@
+#include "engine/render/GlPrograms.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/GpuResources.h"
+
+#include <GLES3/gl3.h>
+
+#include <string>
+
+namespace engine {
+
+namespace {
+
+const char* kHeader = R"(#version 300 es
+precision highp float;
+precision highp int;
+)";
+
+// Mesh vertex stage: instanced object-to-world rows, wind sway, water waves, shadow coordinates.
+const char* kMeshVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec4 uMainST;
+uniform vec2 uWind;
+uniform float uTime;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vShadowPos;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    mat3 m = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
+    // Cofactor matrix = inverse transpose up to scale: right for non-uniform scale.
+    mat3 nm = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float handed = sign(dot(m[0], cross(m[1], m[2])));
+    vec3 n = normalize(nm * aNormal) * handed;
+    if (uWind.x != 0.0) {
+        float h = max(aPos.y, 0.0);
+        float phase = world.x * 0.7 + world.z * 0.5;
+        float w = uTime * uWind.y * 6.2831853 + phase;
+        world.xz += vec2(sin(w), cos(w * 0.8)) * uWind.x * 0.05 * h;
+    }
+#ifdef WATER
+    float wave = sin(world.x * 0.9 + uTime * 1.6) * 0.06 + cos(world.z * 0.7 + uTime * 1.3) * 0.06;
+    world.y += wave;
+    n = normalize(vec3(-cos(world.x * 0.9 + uTime * 1.6) * 0.054, 1.0, sin(world.z * 0.7 + uTime * 1.3) * 0.042));
+    vUV = aUV * uMainST.xy + uMainST.zw + vec2(uTime * 0.015, uTime * 0.01);
+#else
+    vUV = aUV * uMainST.xy + uMainST.zw;
+#endif
+    vWorldPos = world;
+    vNormal = n;
+    vColor = aColor * iColor;
+    vShadowPos = uShadowMatrix * vec4(world + n * 0.03, 1.0);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+// Shared fragment helpers: soft shadows, hemisphere ambient, fog.
+const char* kCommonFS = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec4 uFogParams;
+uniform vec3 uFogColor;
+uniform vec4 uShadowParams;
+uniform float uReceiveShadows;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uBaseColor;
+uniform vec4 uEmission;
+uniform vec4 uTint;
+uniform float uOpacity;
+uniform sampler2D uBaseMap;
+float ShadowAt(vec4 sp) {
+    if (uShadowParams.w < 0.5 || uReceiveShadows < 0.5) return 1.0;
+    vec3 p = sp.xyz / sp.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float r = uShadowParams.z * uShadowParams.y;
+    // Four bilinear-filtered compares: a 4x4 tent of texels.
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-r, -r), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(r, -r), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-r, r), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(r, r), p.z));
+    return mix(1.0, s * 0.25, uShadowParams.x);
+}
+// Soft shoulder above 0.8 so bright lit faces keep their facets instead of clipping flat.
+vec3 Shoulder(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over * 5.0));
+}
+vec3 Ambient(vec3 n) { return mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5); }
+vec3 Fog(vec3 c, vec3 worldPos) {
+    if (uFogParams.z < 0.5) return c;
+    float d = length(worldPos - uCameraPos);
+    float f = uFogParams.z < 1.5 ? clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0)
+                                 : 1.0 - exp(-uFogParams.y * d);
+    return mix(c, uFogColor, f);
+}
+)";
+
+const char* kMeshFS = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vShadowPos;
+out vec4 fragColor;
+void main() {
+    vec4 albedo = texture(uBaseMap, vUV) * vColor * uBaseColor;
+#ifdef FLAT
+    vec3 n = normalize(cross(dFdy(vWorldPos), dFdx(vWorldPos)));
+    if (dot(n, uCameraPos - vWorldPos) < 0.0) n = -n;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#endif
+    vec3 viewDir = normalize(uCameraPos - vWorldPos);
+#ifdef UNLIT
+    vec3 col = albedo.rgb + uEmission.rgb;
+    float alpha = albedo.a;
+#else
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    float sh = ShadowAt(vShadowPos);
+    vec3 col = Shoulder(albedo.rgb * (Ambient(n) + uLightColor * ndl * sh)) + uEmission.rgb;
+    float alpha = albedo.a;
+#endif
+#ifdef GHOST
+    float rim = 1.0 - abs(dot(n, viewDir));
+    col = mix(col, vec3(1.0), rim * 0.35);
+    alpha *= 0.3 + 0.7 * rim * rim;
+#endif
+#ifdef WATER
+    float fres = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0);
+    col = mix(col, vec3(0.9, 0.98, 1.0), fres * 0.45);
+    alpha = mix(alpha, 1.0, fres * 0.5);
+#endif
+    col *= uTint.rgb;
+#ifdef GRAYSCALE
+    col = vec3(dot(col, vec3(0.299, 0.587, 0.114)));
+#endif
+    fragColor = vec4(Fog(col, vWorldPos), alpha * uTint.a * uOpacity);
+}
+)";
+
+const char* kBillboardVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUV;
+layout(location = 4) in vec4 iPosSize;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUV;
+layout(location = 9) in vec4 iExtra;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec3 vWorldPos;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vec2 c = vec2(aPos.x, aPos.y * iExtra.y);
+    float s = sin(iExtra.x), co = cos(iExtra.x);
+    c = vec2(c.x * co - c.y * s, c.x * s + c.y * co);
+    int flags = int(iExtra.z + 0.5);
+    vec3 up = uCameraUp;
+    vec3 right = uCameraRight;
+    if ((flags & 4) != 0) {
+        up = vec3(0.0, 1.0, 0.0);
+        right = normalize(vec3(uCameraRight.x, 0.0, uCameraRight.z));
+    }
+    vec3 world = iPosSize.xyz + (right * c.x + up * c.y) * iPosSize.w;
+    vec2 uv = aUV;
+    if ((flags & 1) != 0) uv.x = 1.0 - uv.x;
+    if ((flags & 2) != 0) uv.y = 1.0 - uv.y;
+    vUV = iUV.xy + uv * iUV.zw;
+    vColor = iColor;
+    vWorldPos = world;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kBillboardFS = R"(
+in vec3 vWorldPos;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uBaseMap, vUV) * vColor * uBaseColor * uTint;
+    c.a *= uOpacity;
+    if (c.a < 0.004) discard;
+    fragColor = vec4(Fog(c.rgb + uEmission.rgb, vWorldPos), c.a);
+}
+)";
+
+const char* kSkyVS = R"(
+out float vT;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vT = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+const char* kSkyFS = R"(
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+in float vT;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 1.0, vT)), 1.0); }
+)";
+
+const char* kDepthVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+uniform mat4 uViewProj;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    gl_Position = uViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+}
+)";
+
+const char* kDepthFS = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+unsigned Compile(GLenum type, const std::string& src, const char* what) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+        Log::Error("shader {} ({}): {}", what, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+struct Source {
+    const char* name;
+    const char* defines;
+    const char* vs;
+    const char* fs;
+    bool common;
+};
+
+Source SourceOf(ProgramId id) {
+    switch (id) {
+    case ProgramId::Lit: return {"Lit", "", kMeshVS, kMeshFS, true};
+    case ProgramId::LitFlat: return {"Lit Flat", "#define FLAT\n", kMeshVS, kMeshFS, true};
+    case ProgramId::Unlit: return {"Unlit", "#define UNLIT\n", kMeshVS, kMeshFS, true};
+    case ProgramId::Grayscale: return {"Grayscale", "#define GRAYSCALE\n", kMeshVS, kMeshFS, true};
+    case ProgramId::Ghost: return {"Ghost", "#define GHOST\n", kMeshVS, kMeshFS, true};
+    case ProgramId::Water: return {"Water", "#define WATER\n", kMeshVS, kMeshFS, true};
+    case ProgramId::Billboard: return {"Billboard", "", kBillboardVS, kBillboardFS, true};
+    case ProgramId::Sky: return {"Sky", "", kSkyVS, kSkyFS, false};
+    case ProgramId::Depth: return {"Depth", "", kDepthVS, kDepthFS, false};
+    case ProgramId::Count: break;
+    }
+    return {"?", "", kDepthVS, kDepthFS, false};
+}
+
+void Locate(GlProgram& p) {
+    auto L = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    ProgramUniforms& u = p.u;
+    u.viewProj = L("uViewProj");
+    u.cameraPos = L("uCameraPos");
+    u.cameraRight = L("uCameraRight");
+    u.cameraUp = L("uCameraUp");
+    u.time = L("uTime");
+    u.lightDir = L("uLightDir");
+    u.lightColor = L("uLightColor");
+    u.ambientSky = L("uAmbientSky");
+    u.ambientGround = L("uAmbientGround");
+    u.fogParams = L("uFogParams");
+    u.fogColor = L("uFogColor");
+    u.shadowMatrix = L("uShadowMatrix");
+    u.shadowParams = L("uShadowParams");
+    u.shadowMap = L("uShadowMap");
+    u.receiveShadows = L("uReceiveShadows");
+    u.baseColor = L("uBaseColor");
+    u.emission = L("uEmission");
+    u.tint = L("uTint");
+    u.opacity = L("uOpacity");
+    u.mainST = L("uMainST");
+    u.wind = L("uWind");
+    u.baseMap = L("uBaseMap");
+    u.skyTop = L("uSkyTop");
+    u.skyHorizon = L("uSkyHorizon");
+    glUseProgram(p.id);
+    // Fixed texture units: 0 = base map, 1 = shadow map.
+    if (u.baseMap >= 0) glUniform1i(u.baseMap, 0);
+    if (u.shadowMap >= 0) glUniform1i(u.shadowMap, 1);
+    glUseProgram(0);
+}
+
+} // namespace
+
+GlPrograms::~GlPrograms() {
+    if (!GpuResources::live()) return;
+    for (GlProgram& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
+}
+
+GlProgram& GlPrograms::Get(ProgramId id) {
+    const int i = static_cast<int>(id);
+    GlProgram& p = programs_[i];
+    if (p.id || tried_[i]) return p;
+    tried_[i] = true;
+    Source src = SourceOf(id);
+    std::string head = std::string(kHeader) + src.defines;
+    std::string common = src.common ? kCommonFS : "";
+    GLuint vs = Compile(GL_VERTEX_SHADER, head + src.vs, src.name);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, head + common + src.fs, src.name);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return p;
+    }
+    GLuint prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, fs);
+    glLinkProgram(prog);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(prog, sizeof(log), nullptr, log);
+        Log::Error("shader {}: link failed: {}", src.name, log);
+        glDeleteProgram(prog);
+        return p;
+    }
+    p.id = prog;
+    Locate(p);
+    return p;
+}
+
+} // namespace engine

@@ -1,0 +1,127 @@
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace engine;
+using namespace rendertest;
+
+TEST_F(RenderTest, LitRedCubeOnGreyFloorShowsRedAndADarkerShadowBesideIt) {
+    Camera* cam = AddCamera(Vec3(0, 6, -6), Vec3(0, 0, 0));
+    Light* sun = AddSun(Vec3(50, -30, 0));
+    sun->SetShadowStrength(1.0f);
+    AddBox("Floor", Vec3(0, -0.1f, 0), Vec3(12, 0.2f, 12), Material::Create("Lit", Color(0.6f, 0.6f, 0.6f, 1)));
+    AddBox("Cube", Vec3(0, 0.5f, 0), Vec3(1.0f), Material::Create("Lit", Color(0.9f, 0.1f, 0.1f, 1)));
+    Capture();
+
+    Vec3 centre = PixelAt(cam, Vec3(0, 0.5f, 0));
+    EXPECT_GT(centre.r, 0.35f);
+    EXPECT_GT(centre.r, centre.g * 2.5f);
+    EXPECT_GT(centre.r, centre.b * 2.5f);
+
+    // The shadow falls away from the light: along its horizontal direction from the cube.
+    Vec3 d = sun->direction();
+    Vec3 away = glm::normalize(Vec3(d.x, 0, d.z));
+    Vec3 shadowed = PixelAt(cam, Vec3(0, 0, 0) + away * 1.2f);
+    Vec3 lit = PixelAt(cam, Vec3(0, 0, 0) - away * 2.5f);
+    EXPECT_LT(Luma(shadowed), Luma(lit) * 0.8f) << "shadow " << Luma(shadowed) << " lit " << Luma(lit);
+    // Grey stays grey in shadow, and no pure black.
+    EXPECT_NEAR(shadowed.r, shadowed.g, 0.08f);
+    EXPECT_GT(Luma(shadowed), 0.08f);
+}
+
+TEST_F(RenderTest, TransparentMaterialBlendsOverWhatIsBehindIt) {
+    Camera* cam = AddCamera(Vec3(0, 0, -5), Vec3(0, 0, 0));
+    // Created first but drawn after the opaque box: the transparent queue comes last.
+    auto glass = Material::Create("Unlit Transparent", Color(0, 0, 1, 0.5f));
+    AddBox("Glass", Vec3(0, 0, -1), Vec3(1.5f, 1.5f, 0.1f), glass);
+    AddBox("Wall", Vec3(0, 0, 1), Vec3(4, 4, 0.1f), Material::Create("Unlit", Color(1, 0, 0, 1)));
+    Capture();
+    Vec3 mixed = PixelAt(cam, Vec3(0, 0, -1));
+    EXPECT_NEAR(mixed.r, 0.5f, 0.06f);
+    EXPECT_NEAR(mixed.b, 0.5f, 0.06f);
+    Vec3 wallOnly = PixelAt(cam, Vec3(1.6f, 1.6f, 1));
+    EXPECT_GT(wallOnly.r, 0.95f);
+    EXPECT_LT(wallOnly.b, 0.05f);
+
+    // "_Globalopacity" fades the same material further.
+    glass->SetFloat("_Globalopacity", 0.0f);
+    Capture();
+    EXPECT_GT(PixelAt(cam, Vec3(0, 0, -1)).r, 0.95f);
+}
+
+TEST_F(RenderTest, RenderersSharingMeshAndMaterialDrawInAFewInstancedCalls) {
+    struct Case {
+        const char* name;
+        bool privateMaterials;
+        int maxDrawCalls;
+        int minDrawCalls;
+    };
+    for (const Case& c : {Case{"shared", false, 4, 1}, Case{"private copies", true, 100000, 900}}) {
+        SCOPED_TRACE(c.name);
+        AddCamera(Vec3(0, 30, -30), Vec3(0, 0, 0));
+        AddSun(Vec3(50, -30, 0));
+        auto mat = Material::Create("Lit", Color(0.8f, 0.6f, 0.3f, 1));
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 1000; ++i) {
+            MeshRenderer* r = AddBox("Prop", Vec3((i % 40) - 20.0f, 0.5f, (i / 40) - 12.0f), Vec3(0.6f), mat);
+            if (c.privateMaterials) r->material();
+            made.push_back(r->gameObject());
+        }
+        Capture();
+        const RenderStats& s = RenderSystem::Get().stats();
+        // Each camera pass is one call; the shadow pass adds one more.
+        EXPECT_LE(s.drawCalls, c.maxDrawCalls);
+        EXPECT_GE(s.drawCalls, c.minDrawCalls);
+        EXPECT_GE(s.visibleRenderers, 900);
+        EXPECT_EQ(s.instances, s.visibleRenderers);
+        EXPECT_EQ(s.triangles, 12 * s.instances);
+        for (GameObject* go : made) Object::DestroyImmediate(go);
+        Object::DestroyImmediate(Camera::main()->gameObject());
+    }
+}
+
+TEST_F(RenderTest, CameraCullingMaskHidesALayer) {
+    Camera* cam = AddCamera(Vec3(0, 0, -5), Vec3(0, 0, 0));
+    cam->SetClearFlags(CameraClearFlags::SolidColor);
+    cam->SetBackgroundColor(Color(0, 0, 0, 1));
+    MeshRenderer* box = AddBox("OnLayer8", Vec3(0, 0, 0), Vec3(1.0f), Material::Create("Unlit", Color(0, 1, 0, 1)));
+    box->gameObject()->SetLayer(8);
+    Capture();
+    EXPECT_GT(PixelAt(cam, Vec3(0)).g, 0.9f);
+
+    cam->SetCullingMask(~(1u << 8));
+    Capture();
+    EXPECT_LT(PixelAt(cam, Vec3(0)).g, 0.05f);
+    EXPECT_EQ(RenderSystem::Get().stats().visibleRenderers, 0);
+}
+
+TEST_F(RenderTest, CameraDrawsIntoATextureThatASpriteShows) {
+    // A second camera renders a green box into a texture; the main camera shows it on a sprite.
+    Texture* seen = nullptr;
+    {
+        GameObject* go = GameObject::Create("RTCamera");
+        go->transform()->SetPosition(Vec3(100, 0, -3));
+        auto* rt = go->AddComponent<Camera>();
+        auto target = Texture::CreateRenderTarget(64, 64, "Preview");
+        rt->SetTargetTexture(target);
+        rt->SetClearFlags(CameraClearFlags::SolidColor);
+        rt->SetBackgroundColor(Color(0, 0, 0, 1));
+        rt->SetCullingMask(1u << 9);
+        rt->SetDepth(-1);
+        // In the upper half of the preview: the texture keeps its rows the right way up.
+        MeshRenderer* box = AddBox("Subject", Vec3(100, 0.9f, 0), Vec3(1.0f), Material::Create("Unlit", Color(0, 1, 0, 1)));
+        box->gameObject()->SetLayer(9);
+        GameObject* s = GameObject::Create("Screen");
+        auto* sprite = s->AddComponent<SpriteRenderer>();
+        sprite->SetTexture(target);
+        sprite->SetSize(Vec2(2, 2));
+        seen = target.get();
+    }
+    Camera* cam = AddCamera(Vec3(0, 0, -4), Vec3(0, 0, 0));
+    cam->SetCullingMask(~(1u << 9));
+    Capture();
+    EXPECT_NE(seen->glId(), 0u);
+    Vec3 upper = PixelAt(cam, Vec3(0, 0.5f, 0));
+    EXPECT_GT(upper.g, 0.8f);
+    EXPECT_LT(upper.r, 0.2f);
+    Vec3 lower = PixelAt(cam, Vec3(0, -0.5f, 0));
+    EXPECT_LT(lower.g, 0.1f);
+}
