@@ -1,10 +1,15 @@
 // nimbrel: init (options, log, saved state, engine systems) / run the frame loop / de-init.
 #include "app/AppOptions.h"
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
+#include "engine/ui/UiDemoScene.h"
+#include "engine/ui/UiSystem.h"
 
 #include <chrono>
 #include <filesystem>
@@ -42,6 +47,15 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    Input::Install();
+    AudioMixer::Install(opt.headless);
+    Synth::BuildAll();
+    if (!UiSystem::Install()) { // the font search logged what it tried
+        Window::Destroy();
+        Prefs::Close();
+        return 1;
+    }
+    UiDemoScene::Register();
     Application::SetHeartbeat([](int seconds) {
         Log::Debug("t={}s frame={} objects={}", seconds, Time::frameCount(), ObjectRegistry::LiveCount());
     });
@@ -58,6 +72,8 @@ int main(int argc, char** argv) {
 
     // ---- de-init ----
     Application::Shutdown();
+    UiSystem::Uninstall();
+    AudioMixer::Uninstall();
     Window::Destroy();
     Prefs::Close();
     return rc;

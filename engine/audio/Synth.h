@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/audio/AudioClip.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// Makes every clip of the game's sound table in code (oscillators, noise, filters, envelopes) at
+/// 44100 Hz mono. The output is deterministic: each clip has its own generator seeded from its key,
+/// so the run's Random is left alone. Keys:
+///   click, dash, kick, kickFinish, hit1, hit2, hit3, flyingDeath, waterSplash, levelUp,
+///   collectCoin, collectFood, win, levelFail, readyToBoom (bomb fuse), boomExplosion,
+///   rescueBreak (cage break), mergeSpin, mergeComplete, sword, scythe,
+///   music1 and music2 (light loops of 32 beats whose tails wrap to the start, so they loop clean).
+class Synth {
+public:
+    /// Builds every clip once (about a tenth of a second); later calls return at once.
+    static void BuildAll();
+    /// The clip for `key`, built on first use. Null with an error for an unknown key.
+    static AudioClipPtr Get(std::string_view key);
+    /// Every key, effects first, then the music.
+    static const std::vector<std::string>& Keys();
+    static bool IsMusic(std::string_view key);
+};
+
+} // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/ui/Joystick.h"
+
+#include "engine/core/Mathf.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+namespace engine {
+
+void Joystick::SetDeadZone(float d) { deadZone_ = Mathf::Clamp01(d); }
+RectTransform* Joystick::background() const { return background_.get(); }
+void Joystick::SetBackground(RectTransform* r) { background_ = r; }
+RectTransform* Joystick::handle() const { return handle_.get(); }
+void Joystick::SetHandle(RectTransform* r) { handle_ = r; }
+
+Vec2 Joystick::CenterOnScreen() const {
+    RectTransform* bg = background_.get();
+    if (!bg) bg = rectTransform();
+    Vec3 c[4];
+    bg->GetWorldCorners(c);
+    return bg->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
+}
+
+float Joystick::ReachPixels() const {
+    if (maxRange_ > 0) return maxRange_;
+    RectTransform* bg = background_.get();
+    if (!bg) bg = rectTransform();
+    Vec3 c[4];
+    bg->GetWorldCorners(c);
+    Vec2 a = bg->WorldToScreenPoint(c[0]), b = bg->WorldToScreenPoint(c[3]);
+    return std::max(glm::length(b - a) * 0.5f, 1.0f);
+}
+
+void Joystick::SetInput(Vec2 raw) {
+    if (axes_ == AxisOptions::Horizontal) raw.y = 0;
+    if (axes_ == AxisOptions::Vertical) raw.x = 0;
+    float m = glm::length(raw);
+    Vec2 value = m <= deadZone_ || m == 0 ? Vec2(0) : (m > 1 ? raw / m : raw);
+    if (RectTransform* h = handle_.get()) {
+        // Reach in the handle's parent units: screen pixels divided by its scale on screen.
+        RectTransform* bg = background_.get();
+        float pxPerUnit = bg ? glm::length(Vec3(bg->transform()->localToWorldMatrix()[0])) : 1.0f;
+        h->SetAnchoredPosition(value * (ReachPixels() / std::max(pxPerUnit, 1e-6f)) * handleRange_);
+    }
+    if (value != input_) {
+        input_ = value;
+        onValueChanged.Invoke(input_);
+    }
+}
+
+void Joystick::OnPointerDown(PointerEventData& e) {
+    if (keys_) {
+        keys_ = false; // the finger takes over from the keys without a second down event
+    } else {
+        onPointerDown.Invoke();
+    }
+    pointer_ = true;
+    pointerId_ = e.pointerId;
+    OnDrag(e);
+}
+
+void Joystick::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Joystick::OnBeginDrag(PointerEventData&) {}
+void Joystick::OnEndDrag(PointerEventData&) {}
+
+void Joystick::OnDrag(PointerEventData& e) {
+    if (!pointer_ || e.pointerId != pointerId_) return;
+    SetInput((e.position - CenterOnScreen()) / ReachPixels());
+}
+
+void Joystick::OnPointerUp(PointerEventData& e) {
+    if (!pointer_ || e.pointerId != pointerId_) return;
+    pointer_ = false;
+    pointerId_ = -1;
+    SetInput(Vec2(0));
+    onPointerUp.Invoke();
+}
+
+void Joystick::Update() {
+    if (pointer_ || !keyboard_) return;
+    Vec2 k(Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical"));
+    if (k != Vec2(0)) {
+        if (!keys_) {
+            keys_ = true;
+            onPointerDown.Invoke();
+        }
+        SetInput(k);
+    } else if (keys_) {
+        keys_ = false;
+        SetInput(Vec2(0));
+        onPointerUp.Invoke();
+    }
+}
+
+void Joystick::OnDisable() {
+    bool held = pointer_ || keys_;
+    pointer_ = keys_ = false;
+    pointerId_ = -1;
+    SetInput(Vec2(0));
+    if (held) onPointerUp.Invoke();
+}
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void UiDrawList::Clear() {
+    vertices_.clear();
+    batches_.clear();
+    viewProjections_.clear();
+    clip_ = kNoClip;
+    cull_ = false;
+}
+
+void UiDrawList::BeginCanvas(const Mat4& viewProjection, bool cullToClip) {
+    viewProjections_.push_back(viewProjection);
+    clip_ = kNoClip;
+    cull_ = cullToClip;
+}
+
+uint32_t UiDrawList::PackColor(const Color& c) {
+    auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
+
+void UiDrawList::AddQuad(const Vec3 p[4], const Vec2 uv[4], uint32_t color, uint32_t texture, bool fontTexture,
+                         bool gray) {
+    if ((color >> 24) == 0) return; // fully transparent
+    if (cull_) {
+        float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+        float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+        if (x1 < clip_.x || y1 < clip_.y || x0 > clip_.z || y0 > clip_.w) return;
+    }
+    int vp = static_cast<int>(viewProjections_.size()) - 1;
+    UiBatch* b = batches_.empty() ? nullptr : &batches_.back();
+    bool fresh = !b || b->viewProjection != vp || b->clip != clip_ ||
+                 (fontTexture ? b->fontSet && b->fontTexture != texture : b->spriteSet && b->spriteTexture != texture);
+    if (fresh) {
+        batches_.push_back({vp, clip_, 0, 0, false, false, quadCount(), 0});
+        b = &batches_.back();
+    }
+    if (fontTexture) {
+        b->fontTexture = texture;
+        b->fontSet = true;
+    } else {
+        b->spriteTexture = texture;
+        b->spriteSet = true;
+    }
+    ++b->quadCount;
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, color, static_cast<uint8_t>(gray ? 255 : 0),
+                             static_cast<uint8_t>(fontTexture ? 255 : 0), 0, 0});
+}
+
+} // namespace engine
