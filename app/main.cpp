@@ -10,6 +10,8 @@
 #include "engine/platform/Window.h"
 #include "engine/ui/UiDemoScene.h"
 #include "engine/ui/UiSystem.h"
+#include "services/AdOverlay.h"
+#include "content/game/GameScenes.h"
 
 #include <chrono>
 #include <filesystem>
@@ -56,6 +58,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     UiDemoScene::Register();
+    content::RegisterGameScenes();
+    // Advertisements are drawn by the game in a window; headless runs close them by themselves.
+    Nimbrel::Services::OverlayAdPresenter adOverlay;
+    if (Window::Get()) Nimbrel::Services::AdPresenter::Set(&adOverlay);
     Application::SetHeartbeat([](int seconds) {
         Log::Debug("t={}s frame={} objects={}", seconds, Time::frameCount(), ObjectRegistry::LiveCount());
     });
@@ -72,6 +78,7 @@ int main(int argc, char** argv) {
 
     // ---- de-init ----
     Application::Shutdown();
+    Nimbrel::Services::AdPresenter::Set(nullptr);
     UiSystem::Uninstall();
     AudioMixer::Uninstall();
     Window::Destroy();

@@ -1,0 +1,20 @@
+#include "content/game/GameScenes.h"
+
+#include "services/AdManager.h"
+#include "services/Init.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+
+namespace content {
+
+void BuildStartupScene() {
+    AdManager::Instance();
+    engine::GameObject::Create("Init")->AddComponent<Init>();
+}
+
+void RegisterGameScenes() {
+    engine::SceneManager::RegisterScene("Startup", [](engine::Scene&) { BuildStartupScene(); });
+}
+
+} // namespace content
