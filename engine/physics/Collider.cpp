@@ -72,7 +72,9 @@ WorldShape Collider::worldShape() const {
 Bounds Collider::bounds() const {
     Vec3 lo, hi;
     ShapeGeometry::Aabb(worldShape(), lo, hi);
-    return Bounds::FromMinMax(lo, hi);
+    Bounds b;
+    b.SetMinMax(lo, hi);
+    return b;
 }
 
 Vec3 Collider::ClosestPoint(const Vec3& position) const { return ShapeGeometry::ClosestPoint(worldShape(), position); }

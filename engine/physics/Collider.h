@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/ShapeGeometry.h"
