@@ -6,6 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace engine {
@@ -126,11 +127,14 @@ void ContactTracker::SendTo(GameObject* go, const Event& e, Collider* self, Coll
     }
     ObjectHandle otherHandle = other->handle();
     ObjectHandle goHandle = go->handle();
-    const auto& comps = go->components();
-    // Slot 0 is the Transform. Like the platform this mirrors, disabled behaviours are called too,
-    // so a contact can switch a component on.
-    for (size_t i = 1; i < comps.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(comps[i].get());
+    // A copy of the handles: calls may change the object's components or the cache itself.
+    constexpr size_t kMax = 16;
+    ObjectHandle targets[kMax];
+    const Receivers& r = ReceiversOf(go);
+    size_t n = std::min(r.behaviours.size(), kMax);
+    std::copy_n(r.behaviours.begin(), n, targets);
+    for (size_t i = 0; i < n; ++i) {
+        auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(targets[i]));
         if (!b) continue;
         if (ObjectRegistry::Resolve(otherHandle) != other) return;
         try {
@@ -146,6 +150,37 @@ void ContactTracker::SendTo(GameObject* go, const Event& e, Collider* self, Coll
         }
         if (ObjectRegistry::Resolve(goHandle) != go || !go->activeInHierarchy() || go->IsDestroyPending()) return;
     }
+}
+
+const ContactTracker::Receivers& ContactTracker::ReceiversOf(const GameObject* go) {
+    uint64_t key = go->handle().Key();
+    uint32_t at = receiverIndex_.Find(key);
+    if (at == PairSet::kMissing) {
+        if (receivers_.size() >= 4096) ClearReceivers(); // stale entries of destroyed objects
+        at = static_cast<uint32_t>(receivers_.size());
+        receivers_.emplace_back();
+        receiverIndex_.Set(key, at);
+    }
+    Receivers& r = receivers_[at];
+    const auto& comps = go->components();
+    bool same = comps.size() == r.components.size();
+    for (size_t i = 0; same && i < comps.size(); ++i) same = comps[i].get() == r.components[i];
+    if (same) return r;
+    // Slot 0 is the Transform. Like the platform this mirrors, disabled behaviours are called
+    // too, so a contact can switch a component on.
+    r.components.clear();
+    r.behaviours.clear();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        r.components.push_back(comps[i].get());
+        if (i > 0)
+            if (auto* b = dynamic_cast<Behaviour*>(comps[i].get())) r.behaviours.push_back(b->handle());
+    }
+    return r;
+}
+
+void ContactTracker::ClearReceivers() {
+    receiverIndex_.Clear();
+    receivers_.clear();
 }
 
 } // namespace engine

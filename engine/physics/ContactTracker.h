@@ -53,6 +53,8 @@ public:
     }
     /// While suppressed (scene unloading), forgotten pairs report nothing.
     void SetSuppressed(bool s) { suppressed_ = s; }
+    /// Forgets the cached receivers (objects of an unloaded scene).
+    void ClearReceivers();
     bool suppressed() const { return suppressed_; }
     void Clear();
 
@@ -69,13 +71,22 @@ private:
     };
     Event& Queue(uint32_t a, uint32_t b, Kind kind, bool enter);
     void RemoveAt(size_t index);
+    /// The behaviours of one object, cached so delivery needs no dynamic casts; checked against
+    /// the object's component list at every use.
+    struct Receivers {
+        std::vector<const Component*> components;
+        std::vector<ObjectHandle> behaviours;
+    };
     void DeliverSide(const Event& e, bool flip);
     void SendTo(GameObject* go, const Event& e, Collider* self, Collider* other, bool flip);
+    const Receivers& ReceiversOf(const GameObject* go);
 
     const std::vector<Collider*>& colliders_;
     PairSet index_;
     std::vector<TouchEntry> touches_;
     std::vector<Event> events_;
+    PairSet receiverIndex_; ///< object handle key -> receivers_ index
+    std::vector<Receivers> receivers_;
     uint32_t stamp_ = 0;
     bool delivering_ = false;
     bool suppressed_ = false;

@@ -5,6 +5,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
@@ -25,6 +26,8 @@ constexpr int kPoolSize = 1024;
 constexpr float kContactOffset = 1e-3f;
 constexpr float kSleepLinear = 0.1f;  // m/s
 constexpr float kSleepAngular = 0.1f; // rad/s
+/// Seconds a body must stay below the sleep speeds before it sleeps (Bullet's default is 2).
+constexpr float kTimeToSleep = 0.4f;
 
 /// The broadphase filter: the layer matrix; never two colliders of one body; never a pair with no
 /// body on either side (static against static reports nothing).
@@ -66,6 +69,17 @@ btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject*
     float r = PhysicMaterial::Combine(static_cast<PhysicMaterialCombine>(mode), a->getRestitution(), b->getRestitution());
     return std::clamp(r, 0.0f, 1.0f);
 }
+
+/// Bullet's world, minus the box and pair updates at the start of its collision detection:
+/// PhysicsScene::Step has done both before its own shape pass, on the same poses.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void performDiscreteCollisionDetection() override {
+        if (btDispatcher* d = getDispatcher())
+            d->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), getDispatchInfo(), d);
+    }
+};
 
 btCollisionShape* MakeShape(const ShapeDims& d) {
     switch (d.type) {
@@ -112,12 +126,15 @@ btVector3 Factors(uint32_t constraints, uint32_t x, uint32_t y, uint32_t z) {
 }
 } // namespace
 
+
 PhysicsScene::PhysicsScene() : contacts_(colliders_) {
+    BulletAllocator::Install();
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
     info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
     filter_ = std::make_unique<LayerFilter>();
+    gDeactivationTime = kTimeToSleep;
     gCalculateCombinedFrictionCallback = &CombineFriction;
     gCalculateCombinedRestitutionCallback = &CombineRestitution;
     CreateWorld();
@@ -131,8 +148,7 @@ void PhysicsScene::CreateWorld() {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(settings_.gravity));
     // Static colliders and triggers are moved (and their boxes updated) by us when they change.
     world_->setForceUpdateAllAabbs(false);
@@ -299,11 +315,11 @@ void PhysicsScene::RemoveBody(Rigidbody* rb) {
         // Its colliders stay registered: they become static or join a body further up.
         for (ColliderSlot& s : p.slots)
             if (Collider* c = s.collider) {
+                s.collider = nullptr;
                 c->proxy_ = c->slot_ = -1;
                 c->attached_ = nullptr;
                 MarkPending(c);
             }
-        p.slots.clear();
         std::vector<int> riders = std::move(p.triggers);
         for (int t : riders) {
             Collider* c = proxies_[t].slots[0].collider;
@@ -819,6 +835,7 @@ void PhysicsScene::SyncTransforms() {
 }
 
 void PhysicsScene::SyncBodiesBeforeStep(float dt) {
+    awakeBodies_ = 0;
     for (int index : bodyProxies_) {
         PhysicsProxy& p = proxies_[index];
         Rigidbody* rb = p.rb;
@@ -837,11 +854,13 @@ void PhysicsScene::SyncBodiesBeforeStep(float dt) {
             p.version = v;
             UpdateSlotShapes(p, tp * p.comOffset);
             world_->updateSingleAabb(body); // pairs are found now, before the shape pass
+            p.movedAt = steps_;
             if (!rb->kinematic_) p.previous = p.current = tp;
         }
         if (!rb->kinematic_) {
             p.awakeAtStep = body->isActive();
             if (p.awakeAtStep) {
+                ++awakeBodies_;
                 // Spin is capped before the solver runs, so joints see a consistent velocity.
                 btVector3 w = body->getAngularVelocity();
                 float maxW = rb->maxAngularVelocity_;
@@ -897,9 +916,20 @@ void PhysicsScene::Step(float dt) {
     }
     // Triggers and kinematic contacts are judged on the poses the solver's contacts come from
     // (before integration), so a kinematic body's trigger sees the box its capsule is pushing.
+    broadphase_->calculateOverlappingPairs(dispatcher_.get());
     contacts_.BeginPass();
+    needDynamics_ = awakeBodies_ > 0;
     ShapePass();
-    world_->stepSimulation(dt, 0, dt);
+    if (needDynamics_) {
+        world_->stepSimulation(dt, 0, dt);
+    } else {
+        // Every dynamic body sleeps and no moving kinematic body touches one: the solver would do
+        // nothing. Keep what the skipped step maintains: the kinematic velocities.
+        for (int index : bodyProxies_) {
+            auto* body = static_cast<btRigidBody*>(proxies_[index].object);
+            if (body->isKinematicObject() && body->isActive()) body->saveKinematicState(dt);
+        }
+    }
     WriteBackBodies();
     ManifoldPass();
     contacts_.EndPass();
@@ -960,7 +990,9 @@ void PhysicsScene::TouchManifold(const btPersistentManifold* m) {
     const PhysicsProxy& p1 = proxies_[m->getBody1()->getUserIndex()];
     if (p0.slots.empty() || p1.slots.empty()) return;
     int n = m->getNumContacts();
-    for (int k = 0; k < n; ++k) {
+    // With one collider a side every point is the same pair: one lookup does.
+    bool single = p0.slots.size() == 1 && p1.slots.size() == 1;
+    for (int k = 0; k < (single ? 1 : n); ++k) {
         const btManifoldPoint& pt = m->getContactPoint(k);
         int s0 = SlotOf(p0, pt.m_index0), s1 = SlotOf(p1, pt.m_index1);
         Collider* c0 = p0.slots[s0].collider;
@@ -995,7 +1027,13 @@ void PhysicsScene::ShapePass() {
         }
         bool dynamicA = a.kind == ProxyKind::Body && !a.rb->kinematic_;
         bool dynamicB = b.kind == ProxyKind::Body && !b.rb->kinematic_;
-        if (!dynamicA && !dynamicB) TestSlots(a, b, ContactTracker::Kind::Collision);
+        if (!dynamicA && !dynamicB) {
+            TestSlots(a, b, ContactTracker::Kind::Collision);
+        } else if (!needDynamics_) {
+            // A kinematic body that moved next to a sleeping one may push it: the solver must run.
+            const PhysicsProxy& other = dynamicA ? b : a;
+            needDynamics_ = other.kind == ProxyKind::Body && other.movedAt == steps_ && !other.slots.empty();
+        }
     }
 }
 
@@ -1024,6 +1062,7 @@ PhysicsStats PhysicsScene::Stats() const {
 
 void PhysicsScene::BeginSceneUnload() {
     contacts_.SetSuppressed(true);
+    contacts_.ClearReceivers();
     DestroyWorld();
     CreateWorld();
 }

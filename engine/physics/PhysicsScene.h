@@ -51,6 +51,7 @@ struct PhysicsProxy {
     Pose comOffset;           ///< Body: Bullet frame (centre of mass) relative to the transform
     Vec3 scale{1.0f};         ///< lossy scale the shape was built with (static, trigger)
     float dampingStep = 0.0f; ///< step the damping was converted for
+    uint64_t movedAt = ~0ull; ///< Body: the step at which its transform last moved it
     Vec3 stepVelocity{0.0f};  ///< Body: velocity when the step began (contact relative velocity)
     Pose previous, current;   ///< Body: transform poses of the last two steps (interpolation)
     std::vector<ColliderSlot> slots;
@@ -183,6 +184,8 @@ private:
     std::vector<int> dirtyBodies_; ///< proxies with shapeDirty
     bool jointsDirty_ = false;
     bool filtersDirty_ = false;
+    int awakeBodies_ = 0;       ///< dynamic bodies awake as this step begins
+    bool needDynamics_ = false; ///< this step needs Bullet's solver
 
     ContactTracker contacts_;
     btManifoldArray manifolds_;

@@ -20,6 +20,15 @@ bool Wanted(const Collider* c, const QueryFilter& f) {
     return f.hitTriggers || !c->isTrigger();
 }
 
+/// A static collider or trigger stands alone in its proxy, whose filter group is its layer: it can
+/// be turned away without looking further. Bodies are checked collider by collider.
+bool Skip(const btBroadphaseProxy* proxy, const QueryFilter& f) {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj->getInternalType() == btCollisionObject::CO_RIGID_BODY) return false;
+    if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & f.layerMask) == 0) return true;
+    return !f.hitTriggers && !obj->hasContactResponse();
+}
+
 /// Walks the tree leaves whose boxes, grown by the caster's box, the sweep line crosses.
 class CastCallback final : public btBroadphaseRayCallback {
 public:
@@ -34,6 +43,7 @@ public:
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
+        if (Skip(proxy, filter_)) return true;
         const PhysicsProxy& p = proxies_[static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex()];
         for (const ColliderSlot& s : p.slots) {
             if (!Wanted(s.collider, filter_)) continue;
@@ -77,7 +87,7 @@ public:
         : proxies_(proxies), shape_(shape), filter_(filter), anyOnly_(anyOnly), found_(found) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
-        if (anyOnly_ && !found_.empty()) return false;
+        if ((anyOnly_ && !found_.empty()) || Skip(proxy, filter_)) return false;
         const PhysicsProxy& p = proxies_[static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex()];
         for (const ColliderSlot& s : p.slots) {
             if (!Wanted(s.collider, filter_) || !ShapeGeometry::Overlap(shape_, s.world)) continue;

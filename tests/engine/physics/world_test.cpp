@@ -2,7 +2,7 @@
 #include "engine/core/SceneManager.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
-#include <LinearMath/btAlignedAllocator.h>
+#include "engine/physics/BulletAllocator.h"
 
 #include <atomic>
 #include <cmath>
@@ -17,8 +17,6 @@ void* CountedMalloc(size_t n) {
     if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
-void* BulletAlloc(size_t n) { return CountedMalloc(n); }
-void BulletFree(void* p) { std::free(p); }
 } // namespace
 
 // Every heap allocation of this test binary passes through here so a test can count them.
@@ -55,7 +53,6 @@ class WorldTest : public PhysicsTest {
 protected:
     void TearDown() override {
         gCounting = false;
-        btAlignedAllocSetCustom(nullptr, nullptr);
         PhysicsTest::TearDown();
     }
 };
@@ -149,12 +146,16 @@ TEST_F(WorldTest, SteadyStepsAllocateNothing) {
         Physics::SphereCastNonAlloc(Vec3(0, 1, 0), 0.5f, Vec3(std::cos(t), 0, std::sin(t)), hits, 8);
     };
     for (int i = 0; i < 600; ++i) frame(i); // warm: every buffer at its working size
-    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+    uint64_t bulletBefore = BulletAllocator::systemAllocations();
     gAllocations = 0;
     gCounting = true;
     for (int i = 600; i < 900; ++i) frame(i);
     gCounting = false;
     EXPECT_EQ(gAllocations.load(), 0);
+    // Bullet's own blocks are counted by its allocator (not pooled, hence not counted, under ASan).
+    if (BulletAllocator::installed()) {
+        EXPECT_EQ(BulletAllocator::systemAllocations(), bulletBefore);
+    }
     int enters = 0;
     for (Rigidbody* f : fighters) enters += f->GetComponent<Tally>()->enters;
     EXPECT_GT(enters, 20); // the loop really had contacts coming and going
