@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -10,12 +11,16 @@ void CanvasGroup::SetAlpha(float a) { alpha_ = Mathf::Clamp01(a); }
 namespace {
 /// Visits the enabled groups from `go` upwards until one ignores its parents; stops early when
 /// `fn` returns false.
+/// (Groups live on UI objects, so the walk follows the cached RectTransform chain.)
 template <typename F> void WalkGroups(const GameObject* go, F&& fn) {
-    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+    const RectTransform* rt = nullptr;
+    for (const Transform* t = go ? go->transform() : nullptr; t && !rt; t = t->parent())
+        rt = t->gameObject()->GetComponent<RectTransform>();
+    for (; rt; rt = rt->parentRect()) {
         bool stop = false;
-        for (const auto& c : t->gameObject()->components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!g || !g->enabled()) continue;
+        for (const UIBehaviour* ui : rt->uiBehaviours()) {
+            if (ui->uiRole() != UiRole::Group || !ui->enabled()) continue;
+            auto* g = static_cast<const CanvasGroup*>(ui);
             if (!fn(*g)) return;
             stop |= g->ignoreParentGroups();
         }

@@ -15,7 +15,7 @@ public:
     void SetVerticalFit(FitMode m) { fit_[1] = m; }
 
     void SetLayout(int axis);
-    UiRole uiRole() const override { return UiRole::LayoutController; }
+    UiRole uiRole() const override { return UiRole::LayoutFitter; }
 
 private:
     FitMode fit_[2] = {FitMode::Unconstrained, FitMode::Unconstrained};

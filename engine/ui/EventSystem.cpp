@@ -33,10 +33,10 @@ struct State {
     std::vector<Canvas*> canvases;
 } S;
 
-void HitNode(GameObject* go, const Canvas* root, Vec2 screen, bool blocks, std::vector<RaycastResult>& out) {
-    if (!go->activeInHierarchy()) return;
-    UiNodeParts n = UiNodeParts::Of(go);
-    if (!n.rect) return;
+void HitNode(const RectTransform* rt, const Canvas* root, Vec2 screen, bool blocks, std::vector<RaycastResult>& out) {
+    if (!rt || !rt->gameObject()->activeInHierarchy()) return;
+    UiNodeParts n = UiNodeParts::Of(rt);
+    GameObject* go = rt->gameObject();
     if (n.canvas && n.canvas != root && n.canvas->overrideSorting()) return;
     if (n.group) blocks = n.group->ignoreParentGroups() ? n.group->blocksRaycasts() : blocks && n.group->blocksRaycasts();
     if (n.mask && !n.rect->ContainsScreenPoint(screen)) return;
@@ -52,7 +52,7 @@ void HitNode(GameObject* go, const Canvas* root, Vec2 screen, bool blocks, std::
             r.worldPosition = Vec3(go->transform()->localToWorldMatrix() * Vec4(local, 0.0f, 1.0f));
             out.push_back(r);
         }
-    for (Transform* c : go->transform()->children()) HitNode(c->gameObject(), root, screen, blocks, out);
+    for (const RectTransform* c : rt->childRects()) HitNode(c, root, screen, blocks, out);
 }
 
 GameObject* CommonRoot(GameObject* a, GameObject* b) {
@@ -161,7 +161,7 @@ void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& out) {
         S.canvasHits.clear();
         Transform* parent = c->transform()->parent();
         bool blocks = !parent || CanvasGroup::AllowsRaycasts(parent->gameObject());
-        HitNode(c->gameObject(), c, screen, blocks, S.canvasHits);
+        HitNode(c->rectTransform(), c, screen, blocks, S.canvasHits);
         for (size_t k = S.canvasHits.size(); k-- > 0;) out.push_back(S.canvasHits[k]);
     }
     for (size_t k = 0; k < out.size(); ++k) out[k].index = static_cast<int>(k);

@@ -53,6 +53,10 @@ GlyphAtlas& Font::Atlas(int bucket, int outline) {
     return *atlases_.back();
 }
 
+void Font::ReleaseTextures() {
+    for (auto& a : atlases_) a->ReleaseTextures();
+}
+
 void Font::Upload() {
     for (auto& a : atlases_) a->Upload();
 }

@@ -37,6 +37,7 @@ public:
     static int BucketFor(float pixels);
     GlyphAtlas& Atlas(int bucket, int outline);
     void Upload();
+    void ReleaseTextures();
 
 private:
     std::string path_;

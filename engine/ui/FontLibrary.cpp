@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-const char* kDirs[] = {
+const char* kSystemDirs[] = {
     "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/",
     "/usr/share/fonts/truetype/", "/usr/local/share/fonts/", "/system/fonts/",
 };
@@ -22,6 +22,7 @@ const char* kRegular[] = {"DejaVuSans.ttf", "Roboto-Regular.ttf", "DroidSans.ttf
 
 struct State {
     std::string override;
+    std::vector<std::string> dirs;
     std::vector<std::string> tried;
     std::unique_ptr<Font> bold, regular;
     bool ttf = false;
@@ -40,15 +41,20 @@ std::unique_ptr<Font> Open(const std::string& path) {
 }
 
 template <size_t N> std::unique_ptr<Font> Search(const char* const (&names)[N]) {
-    for (const char* dir : kDirs)
+    std::vector<std::string> dirs = S.dirs;
+    if (dirs.empty()) dirs.assign(std::begin(kSystemDirs), std::end(kSystemDirs));
+    for (std::string dir : dirs) {
+        if (!dir.empty() && dir.back() != '/') dir += '/';
         for (const char* name : names)
-            if (auto f = Open(std::string(dir) + name)) return f;
+            if (auto f = Open(dir + name)) return f;
+    }
     return nullptr;
 }
 
 } // namespace
 
 void FontLibrary::SetOverride(std::string path) { S.override = std::move(path); }
+void FontLibrary::SetSearchDirectories(std::vector<std::string> dirs) { S.dirs = std::move(dirs); }
 
 bool FontLibrary::Init() {
     if (S.bold) return true;
@@ -99,6 +105,11 @@ bool FontLibrary::ready() { return S.bold != nullptr; }
 Font* FontLibrary::Get(FontStyle style) { return style == FontStyle::Bold ? S.bold.get() : S.regular.get(); }
 
 const std::vector<std::string>& FontLibrary::triedPaths() { return S.tried; }
+
+void FontLibrary::ReleaseTextures() {
+    if (S.bold) S.bold->ReleaseTextures();
+    if (S.regular) S.regular->ReleaseTextures();
+}
 
 void FontLibrary::Upload() {
     if (S.bold) S.bold->Upload();

@@ -15,6 +15,8 @@ enum class FontStyle { Normal, Bold };
 class FontLibrary {
 public:
     static void SetOverride(std::string path);
+    /// Folders searched for the faces; empty restores the usual system folders.
+    static void SetSearchDirectories(std::vector<std::string> dirs);
     static bool Init();
     static void Shutdown();
     static bool ready();
@@ -22,6 +24,8 @@ public:
     static const std::vector<std::string>& triedPaths();
     /// Uploads new glyphs of every face.
     static void Upload();
+    /// Drops every GL texture (before the context goes); they are made again on the next Upload.
+    static void ReleaseTextures();
 };
 
 } // namespace engine

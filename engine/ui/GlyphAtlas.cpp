@@ -100,6 +100,15 @@ GlyphBitmap GlyphAtlas::Rasterize(uint32_t codepoint) {
     return g;
 }
 
+void GlyphAtlas::ReleaseTextures() {
+    for (auto& p : pages_) {
+        UiRenderer::DeleteTexture(p->texture);
+        p->texture = 0;
+    }
+    for (auto& [cp, g] : glyphs_) g.texture = 0;
+    ++g_epoch;
+}
+
 void GlyphAtlas::Upload() {
     for (size_t i = 0; i < pages_.size(); ++i) {
         Page* p = pages_[i].get();

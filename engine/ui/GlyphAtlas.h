@@ -38,6 +38,8 @@ public:
     const GlyphBitmap& Get(uint32_t codepoint);
     /// Sends new glyph rows to their textures (creating them once a context exists).
     void Upload();
+    /// Forgets the GL textures (the context is going away); the pixels stay for the next one.
+    void ReleaseTextures();
     int pageCount() const { return static_cast<int>(pages_.size()); }
     /// Grows whenever glyphs got a texture after they were placed (a context came late), so cached
     /// glyph quads know to rebuild.

@@ -14,33 +14,33 @@ float LayoutGroup::Alignment(int axis) const {
     return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
 }
 
-void LayoutGroup::ChildSizes(RectTransform* child, int axis, float& min, float& preferred, float& flexible) const {
+LayoutGroup::ChildSize LayoutGroup::Measure(RectTransform* child, int axis) const {
+    ChildSize s;
     if (!control_[axis]) {
-        min = preferred = child->sizeDelta()[axis];
-        flexible = 0;
+        s.min = s.preferred = child->sizeDelta()[axis];
+        s.flexible = 0;
     } else {
-        min = LayoutRebuilder::GetMinSize(child, axis);
-        preferred = LayoutRebuilder::GetPreferredSize(child, axis);
-        flexible = LayoutRebuilder::GetFlexibleSize(child, axis);
+        LayoutRebuilder::Sizes l = LayoutRebuilder::GetSizes(child, axis);
+        s = {l.min, l.preferred, l.flexible};
     }
-    if (expand_[axis]) flexible = std::max(flexible, 1.0f);
+    if (expand_[axis]) s.flexible = std::max(s.flexible, 1.0f);
+    return s;
 }
 
 void LayoutGroup::CalculateLayoutInput(int axis) {
     if (axis == 0) {
         children_.clear();
-        for (Transform* t : transform()->children()) {
-            if (!t->gameObject()->activeInHierarchy()) continue;
-            auto* rt = t->gameObject()->GetComponent<RectTransform>();
-            if (rt && !LayoutRebuilder::IgnoresLayout(rt)) children_.push_back(rt);
-        }
+        for (RectTransform* rt : rectTransform()->childRects())
+            if (rt && rt->gameObject()->activeInHierarchy() && !LayoutRebuilder::IgnoresLayout(rt)) children_.push_back(rt);
     }
     float pad = Pad(axis);
     float tMin = pad, tPref = pad, tFlex = 0;
     bool across = isVertical() != (axis == 1);
+    sizes_.clear();
     for (RectTransform* c : children_) {
-        float mn, pr, fl;
-        ChildSizes(c, axis, mn, pr, fl);
+        ChildSize s = Measure(c, axis);
+        sizes_.push_back(s);
+        float mn = s.min, pr = s.preferred, fl = s.flexible;
         if (across) {
             tMin = std::max(mn + pad, tMin);
             tPref = std::max(pr + pad, tPref);
@@ -76,11 +76,10 @@ void LayoutGroup::SetLayout(int axis) {
     };
     if (across) {
         float inner = size - Pad(axis);
-        for (RectTransform* c : children_) {
-            float mn, pr, fl;
-            ChildSizes(c, axis, mn, pr, fl);
-            float required = std::clamp(inner, mn, std::max(mn, fl > 0 ? size : pr));
-            place(c, StartOffset(axis, required), required);
+        for (size_t i = 0; i < children_.size(); ++i) {
+            const ChildSize& s = sizes_[i];
+            float required = std::clamp(inner, s.min, std::max(s.min, s.flexible > 0 ? size : s.preferred));
+            place(children_[i], StartOffset(axis, required), required);
         }
         return;
     }
@@ -94,11 +93,10 @@ void LayoutGroup::SetLayout(int axis) {
     float lerp = 0;
     if (totalMin_[axis] != totalPreferred_[axis])
         lerp = Mathf::Clamp01((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]));
-    for (RectTransform* c : children_) {
-        float mn, pr, fl;
-        ChildSizes(c, axis, mn, pr, fl);
-        float childSize = mn + (pr - mn) * lerp + fl * flexMul;
-        place(c, pos, childSize);
+    for (size_t i = 0; i < children_.size(); ++i) {
+        const ChildSize& s = sizes_[i];
+        float childSize = s.min + (s.preferred - s.min) * lerp + s.flexible * flexMul;
+        place(children_[i], pos, childSize);
         pos += childSize + spacing_;
     }
 }

@@ -41,11 +41,14 @@ public:
     /// Sizes and places the children along an axis.
     void SetLayout(int axis);
 
-    UiRole uiRole() const override { return UiRole::LayoutController; }
+    UiRole uiRole() const override { return UiRole::LayoutGroup; }
     bool GetLayoutProperties(int axis, LayoutProps& out) const override;
 
 private:
-    void ChildSizes(RectTransform* child, int axis, float& min, float& preferred, float& flexible) const;
+    struct ChildSize {
+        float min, preferred, flexible;
+    };
+    ChildSize Measure(RectTransform* child, int axis) const;
     float StartOffset(int axis, float requiredWithoutPadding) const;
     float Alignment(int axis) const;
     float Pad(int axis) const { return axis == 0 ? padding_.horizontal() : padding_.vertical(); }
@@ -57,6 +60,7 @@ private:
     bool expand_[2] = {true, true};
     Vec2 totalMin_{0}, totalPreferred_{0}, totalFlexible_{0};
     std::vector<RectTransform*> children_; // valid during one layout pass
+    std::vector<ChildSize> sizes_;         // of children_, along the axis being laid out
 };
 
 } // namespace engine

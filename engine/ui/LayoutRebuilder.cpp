@@ -18,35 +18,25 @@ std::vector<UIBehaviour*>& Controllers() {
     return list;
 }
 
-void Collect(GameObject* go, std::vector<UIBehaviour*>& out) {
-    if (!go->activeInHierarchy()) return;
+void Collect(const RectTransform* rt, std::vector<UIBehaviour*>& out) {
+    if (!rt || !rt->gameObject()->activeInHierarchy()) return;
     // Per object: fitters (own size) before groups (children's sizes).
-    for (int pass = 0; pass < 2; ++pass)
-        for (const auto& c : go->components()) {
-            auto* ui = dynamic_cast<UIBehaviour*>(c.get());
-            if (!ui || !ui->enabled() || ui->uiRole() != UiRole::LayoutController) continue;
-            bool fitter = dynamic_cast<ContentSizeFitter*>(ui) != nullptr;
-            if (fitter == (pass == 0)) out.push_back(ui);
-        }
-    for (Transform* t : go->transform()->children()) Collect(t->gameObject(), out);
+    for (UiRole role : {UiRole::LayoutFitter, UiRole::LayoutGroup})
+        for (UIBehaviour* ui : rt->uiBehaviours())
+            if (ui->enabled() && ui->uiRole() == role) out.push_back(ui);
+    for (const RectTransform* c : rt->childRects()) Collect(c, out);
 }
 
-/// 0 min, 1 preferred, 2 flexible.
-float Property(const RectTransform* rt, int axis, int which) {
-    float best = 0.0f;
+/// Keeps the highest-priority value, the largest on a tie; negative values are not set.
+struct Pick {
+    float value = 0.0f;
     int priority = -1;
-    for (const auto& c : rt->gameObject()->components()) {
-        auto* ui = dynamic_cast<const UIBehaviour*>(c.get());
-        if (!ui || !ui->enabled()) continue;
-        LayoutProps p;
-        if (!ui->GetLayoutProperties(axis, p)) continue;
-        float v = which == 0 ? p.min : which == 1 ? p.preferred : p.flexible;
-        if (v < 0) continue;
-        if (p.priority > priority) best = v, priority = p.priority;
-        else if (p.priority == priority) best = std::max(best, v);
+    void Offer(float v, int p) {
+        if (v < 0) return;
+        if (p > priority) value = v, priority = p;
+        else if (p == priority) value = std::max(value, v);
     }
-    return best;
-}
+};
 
 } // namespace
 
@@ -54,29 +44,39 @@ void LayoutRebuilder::Rebuild(RectTransform* root) {
     if (!root) return;
     auto& list = Controllers();
     list.clear();
-    Collect(root->gameObject(), list);
+    Collect(root, list);
     for (int axis = 0; axis < 2; ++axis) {
         for (size_t i = list.size(); i-- > 0;)
-            if (auto* g = dynamic_cast<LayoutGroup*>(list[i])) g->CalculateLayoutInput(axis);
+            if (list[i]->uiRole() == UiRole::LayoutGroup) static_cast<LayoutGroup*>(list[i])->CalculateLayoutInput(axis);
         for (UIBehaviour* ui : list) {
-            if (auto* f = dynamic_cast<ContentSizeFitter*>(ui)) f->SetLayout(axis);
+            if (ui->uiRole() == UiRole::LayoutFitter) static_cast<ContentSizeFitter*>(ui)->SetLayout(axis);
             else static_cast<LayoutGroup*>(ui)->SetLayout(axis);
         }
     }
     list.clear();
 }
 
-float LayoutRebuilder::GetMinSize(const RectTransform* rt, int axis) { return Property(rt, axis, 0); }
-
-float LayoutRebuilder::GetPreferredSize(const RectTransform* rt, int axis) {
-    return std::max(Property(rt, axis, 0), Property(rt, axis, 1));
+LayoutRebuilder::Sizes LayoutRebuilder::GetSizes(const RectTransform* rt, int axis) {
+    Pick mn, pr, fl;
+    for (const UIBehaviour* ui : rt->uiBehaviours()) {
+        if (!ui->enabled()) continue;
+        LayoutProps p;
+        if (!ui->GetLayoutProperties(axis, p)) continue;
+        mn.Offer(p.min, p.priority);
+        pr.Offer(p.preferred, p.priority);
+        fl.Offer(p.flexible, p.priority);
+    }
+    return {mn.value, std::max(mn.value, pr.value), fl.value};
 }
 
-float LayoutRebuilder::GetFlexibleSize(const RectTransform* rt, int axis) { return Property(rt, axis, 2); }
+float LayoutRebuilder::GetMinSize(const RectTransform* rt, int axis) { return GetSizes(rt, axis).min; }
+float LayoutRebuilder::GetPreferredSize(const RectTransform* rt, int axis) { return GetSizes(rt, axis).preferred; }
+float LayoutRebuilder::GetFlexibleSize(const RectTransform* rt, int axis) { return GetSizes(rt, axis).flexible; }
 
 bool LayoutRebuilder::IgnoresLayout(const RectTransform* rt) {
-    for (const auto& c : rt->gameObject()->components())
-        if (auto* e = dynamic_cast<const LayoutElement*>(c.get()); e && e->enabled() && e->ignoreLayout()) return true;
+    for (const UIBehaviour* ui : rt->uiBehaviours())
+        if (ui->uiRole() == UiRole::LayoutElement && ui->enabled() && static_cast<const LayoutElement*>(ui)->ignoreLayout())
+            return true;
     return false;
 }
 

@@ -12,6 +12,11 @@ public:
     /// The object's layout sizes along an axis: the highest-priority value each of its components
     /// reports (the largest on a tie); 0 for min and preferred and 0 for flexible when none does.
     /// Preferred is never below min.
+    struct Sizes {
+        float min = 0, preferred = 0, flexible = 0;
+    };
+    /// All three in one pass over the components.
+    static Sizes GetSizes(const RectTransform* rt, int axis);
     static float GetMinSize(const RectTransform* rt, int axis);
     static float GetPreferredSize(const RectTransform* rt, int axis);
     static float GetFlexibleSize(const RectTransform* rt, int axis);

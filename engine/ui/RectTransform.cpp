@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIBehaviour.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -27,7 +28,48 @@ ObjectHandle RectTransform::ParentHandle() const {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (p->handle() != parentKey_ || (parentRect_ && ObjectRegistry::Resolve(parentRectHandle_) != parentRect_) ||
+        !parentRect_) {
+        parentKey_ = p->handle();
+        parentRect_ = p->gameObject()->GetComponent<RectTransform>();
+        parentRectHandle_ = parentRect_ ? parentRect_->handle() : ObjectHandle{};
+    }
+    return parentRect_;
+}
+
+const std::vector<RectTransform*>& RectTransform::childRects() const {
+    const auto& kids = transform()->children();
+    bool same = childKey_.size() == kids.size();
+    for (size_t i = 0; same && i < kids.size(); ++i) same = childKey_[i] == kids[i]->handle();
+    if (!same) {
+        childKey_.resize(kids.size());
+        children_.resize(kids.size());
+        for (size_t i = 0; i < kids.size(); ++i) {
+            childKey_[i] = kids[i]->handle();
+            children_[i] = kids[i]->gameObject()->GetComponent<RectTransform>();
+        }
+    } else {
+        // A child may get its RectTransform after it was first seen.
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (!children_[i]) children_[i] = kids[i]->gameObject()->GetComponent<RectTransform>();
+    }
+    return children_;
+}
+
+const std::vector<UIBehaviour*>& RectTransform::uiBehaviours() const {
+    const auto& comps = gameObject()->components();
+    bool same = uiKey_.size() == comps.size();
+    for (size_t i = 0; same && i < comps.size(); ++i) same = uiKey_[i] == comps[i]->handle();
+    if (!same) {
+        uiKey_.resize(comps.size());
+        ui_.clear();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            uiKey_[i] = comps[i]->handle();
+            if (auto* ui = dynamic_cast<UIBehaviour*>(comps[i].get())) ui_.push_back(ui);
+        }
+    }
+    return ui_;
 }
 
 Rect RectTransform::ParentRect() const {

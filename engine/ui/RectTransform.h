@@ -4,10 +4,12 @@
 #include "engine/ui/Rect.h"
 
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 class Canvas;
+class UIBehaviour;
 
 /// The 2D layout of a UI object: anchors in the parent's rectangle, a pivot, an anchored position
 /// and a size delta, in reference pixels with y up. It accompanies the object's Transform (which
@@ -59,6 +61,10 @@ public:
     void GetWorldCorners(Vec3 out[4]) const;
     void GetLocalCorners(Vec3 out[4]) const;
     RectTransform* parentRect() const;
+    /// The RectTransforms of the direct children (null for a child without one), in order.
+    const std::vector<RectTransform*>& childRects() const;
+    /// The object's UI components, in component order.
+    const std::vector<UIBehaviour*>& uiBehaviours() const;
     /// The nearest canvas above (or on) this object.
     Canvas* canvas() const;
     /// Maps a screen point (Input pixels) onto this rectangle's plane, in its local space. False when
@@ -90,6 +96,17 @@ private:
     Vec2 written_{0.0f, 0.0f};
     ObjectHandle parent_{};
     bool applied_ = false;
+
+    // Per-frame walks read these instead of scanning components with casts. Each is checked
+    // against the generational handles of what it was built from, so a change rebuilds it and a
+    // copy (whose handles differ) never trusts the original's.
+    mutable std::vector<ObjectHandle> uiKey_;
+    mutable std::vector<UIBehaviour*> ui_;
+    mutable std::vector<ObjectHandle> childKey_;
+    mutable std::vector<RectTransform*> children_;
+    mutable ObjectHandle parentKey_{};
+    mutable ObjectHandle parentRectHandle_{};
+    mutable RectTransform* parentRect_ = nullptr;
 };
 
 } // namespace engine

@@ -227,7 +227,7 @@ void TextLayout::Place(const TextSettings& s, Vec2 rect) {
     for (size_t i = 1; i < lines_.size(); ++i) height += lines_[i].height * s.lineSpacing;
     for (const Line& l : lines_) widest = std::max(widest, l.width);
     block_ = {widest, height};
-    if (s.wrap && widest > rect.x + 0.5f) fits_ = false;
+    if (widest > rect.x + 0.5f || height > rect.y + 0.5f) fits_ = false;
     Vec2 frac = AnchorFraction(s.alignment);
     float baseline = rect.y - (rect.y - height) * (1.0f - frac.y) - lines_[0].ascent;
     for (size_t i = 0; i < lines_.size(); ++i) {

@@ -52,7 +52,7 @@ public:
     int lineCount() const { return lineCount_; }
     /// Widest line and total height of the laid-out block.
     Vec2 blockSize() const { return block_; }
-    /// False when some line was dropped or a line is wider than the rectangle.
+    /// False when some line was dropped or the block is wider or taller than the rectangle.
     bool fits() const { return fits_; }
 
     /// Width of the text on one line per '\n' (no wrapping).

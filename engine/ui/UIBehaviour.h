@@ -10,7 +10,7 @@ class RectTransform;
 
 /// What a UI component is to the canvas walk (draw, hit test, layout), so the walk classifies each
 /// component with one virtual call instead of a chain of casts.
-enum class UiRole : uint8_t { Other, Graphic, Group, Mask, Canvas, Effect, LayoutController, LayoutElement };
+enum class UiRole : uint8_t { Other, Graphic, Group, Mask, Canvas, Effect, LayoutGroup, LayoutFitter, LayoutElement };
 
 /// One axis of a layout element: negative values mean "not set".
 struct LayoutProps {

@@ -20,7 +20,7 @@ void UiDrawList::BeginCanvas(const Mat4& viewProjection, bool cullToClip) {
 }
 
 uint32_t UiDrawList::PackColor(const Color& c) {
-    auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto b = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }
 
@@ -48,9 +48,10 @@ void UiDrawList::AddQuad(const Vec3 p[4], const Vec2 uv[4], uint32_t color, uint
         b->spriteSet = true;
     }
     ++b->quadCount;
-    for (int i = 0; i < 4; ++i)
-        vertices_.push_back({p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, color, static_cast<uint8_t>(gray ? 255 : 0),
-                             static_cast<uint8_t>(fontTexture ? 255 : 0), 0, 0});
+    size_t at = vertices_.size();
+    vertices_.resize(at + 4);
+    const auto g = static_cast<uint8_t>(gray ? 255 : 0), f = static_cast<uint8_t>(fontTexture ? 255 : 0);
+    for (int i = 0; i < 4; ++i) vertices_[at + i] = {p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, color, g, f, 0, 0};
 }
 
 } // namespace engine

@@ -10,17 +10,11 @@
 
 namespace engine {
 
-UiNodeParts UiNodeParts::Of(const GameObject* go) {
+UiNodeParts UiNodeParts::Of(const RectTransform* rt) {
     UiNodeParts n;
-    for (const auto& c : go->components()) {
-        Component* comp = c.get();
-        if (!n.rect)
-            if (auto* r = dynamic_cast<RectTransform*>(comp)) {
-                n.rect = r;
-                continue;
-            }
-        auto* ui = dynamic_cast<UIBehaviour*>(comp);
-        if (!ui || !ui->enabled() || ui->IsDestroyPending()) continue;
+    n.rect = const_cast<RectTransform*>(rt);
+    for (UIBehaviour* ui : rt->uiBehaviours()) {
+        if (!ui->enabled() || ui->IsDestroyPending()) continue;
         switch (ui->uiRole()) {
         case UiRole::Graphic:
             if (n.graphicCount < kMaxGraphics) n.graphics[n.graphicCount++] = static_cast<Graphic*>(ui);

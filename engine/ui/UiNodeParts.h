@@ -22,7 +22,8 @@ struct UiNodeParts {
     const Shadow* shadow = nullptr;
     const Shadow* outline = nullptr;
 
-    static UiNodeParts Of(const GameObject* go);
+    /// From the RectTransform's cached component list (no casts once warm).
+    static UiNodeParts Of(const RectTransform* rt);
 };
 
 } // namespace engine

@@ -194,6 +194,12 @@ void UiSprites::EnsureTexture() {
     for (auto& e : S.sprites) e.sprite->texture = S.texture;
 }
 
+void UiSprites::ReleaseTexture() {
+    UiRenderer::DeleteTexture(S.texture);
+    S.texture = 0;
+    for (auto& e : S.sprites) e.sprite->texture = 0;
+}
+
 void UiSprites::Release() {
     UiRenderer::DeleteTexture(S.texture);
     S = State{};

@@ -17,6 +17,9 @@ public:
     static void Build();
     /// Uploads the atlas once a GL context is current (the UI pass calls it every frame).
     static void EnsureTexture();
+    /// Drops the GL texture (before the context goes); the sprites keep their sizes and get a new
+    /// texture from the next EnsureTexture.
+    static void ReleaseTexture();
     static void Release();
 
     static SpritePtr White();

@@ -58,11 +58,10 @@ Vec4 Intersect(const Vec4& a, const Vec4& b) {
     return {std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.z), std::min(a.w, b.w)};
 }
 
-void EmitNode(const GameObject* go, const Canvas* root, float alpha, Vec4 clip, UiDrawList& list,
+void EmitNode(const RectTransform* rt, const Canvas* root, float alpha, Vec4 clip, UiDrawList& list,
               const Projector& proj) {
-    if (!go->activeInHierarchy()) return;
-    UiNodeParts n = UiNodeParts::Of(go);
-    if (!n.rect) return;
+    if (!rt || !rt->gameObject()->activeInHierarchy()) return;
+    UiNodeParts n = UiNodeParts::Of(rt);
     if (n.canvas && n.canvas != root && n.canvas->overrideSorting()) return; // drawn as a root of its own
     if (n.group) alpha = n.group->ignoreParentGroups() ? n.group->alpha() : alpha * n.group->alpha();
     if (n.mask) clip = Intersect(clip, proj.Bounds(n.rect));
@@ -71,14 +70,14 @@ void EmitNode(const GameObject* go, const Canvas* root, float alpha, Vec4 clip, 
         list.SetClip(clip);
         UiEmitContext ctx;
         ctx.list = &list;
-        ctx.matrix = go->transform()->localToWorldMatrix();
+        ctx.matrix = rt->transform()->localToWorldMatrix();
         ctx.alpha = alpha;
         ctx.pixelScale = proj.viewProjection ? 1.0f : glm::length(Vec3(ctx.matrix[0]));
         ctx.shadow = n.shadow;
         ctx.outline = n.outline;
         for (int i = 0; i < n.graphicCount; ++i) n.graphics[i]->Emit(ctx);
     }
-    for (Transform* c : go->transform()->children()) EmitNode(c->gameObject(), root, alpha, clip, list, proj);
+    for (const RectTransform* c : rt->childRects()) EmitNode(c, root, alpha, clip, list, proj);
 }
 
 struct State {
@@ -137,6 +136,10 @@ void UiSystem::Uninstall() {
     EventSystem::Reset();
     S.registry.clear();
     S.sorted.clear();
+    // GL objects die with the context; they are made again on the next window.
+    UiRenderer::Release();
+    UiSprites::ReleaseTexture();
+    FontLibrary::ReleaseTextures();
     S.installed = false;
 }
 
@@ -187,7 +190,7 @@ void UiSystem::BuildDrawList(UiDrawList& out, int width, int height) {
         out.BeginCanvas(worldSpace ? world : screen, !worldSpace);
         Transform* parent = c->transform()->parent();
         float alpha = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
-        EmitNode(c->gameObject(), c, alpha, UiDrawList::kNoClip, out, proj);
+        EmitNode(c->rectTransform(), c, alpha, UiDrawList::kNoClip, out, proj);
     }
 }
 
@@ -211,7 +214,7 @@ void UiSystem::DrawWorldCanvas(Canvas* canvas, const Mat4& viewProjection, int w
     list.Clear();
     Projector proj{&viewProjection, static_cast<float>(width), static_cast<float>(height)};
     list.BeginCanvas(viewProjection, false);
-    EmitNode(canvas->gameObject(), canvas, 1.0f, UiDrawList::kNoClip, list, proj);
+    EmitNode(canvas->rectTransform(), canvas, 1.0f, UiDrawList::kNoClip, list, proj);
     FontLibrary::Upload();
     UiRenderer::Draw(list, width, height);
 }

@@ -24,6 +24,7 @@ public:
     /// font can be found: the game should exit with an error then. Idempotent; call again after
     /// Application::Shutdown.
     static bool Install();
+    /// Also frees the UI's GL objects: call it while the window's context is still current.
     static void Uninstall();
     static bool installed();
 
