@@ -15,7 +15,6 @@ TEST_F(SlowTest, HitStopRunsInScaledTimeThenRecoversOverAboutNineFrames) {
     Step();
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.002f) << "the physics step follows the time scale";
-    Step(6); // 0.01 s of game time at 0.1 takes 6 frames of 1/60 s
     int recover = 0;
     while (Time::timeScale() < 1.0f && recover < 20) {
         Step();
