@@ -388,11 +388,13 @@ struct Song {
         auto s0 = static_cast<size_t>(beat * static_cast<float>(beatSamples));
         auto n = static_cast<size_t>((beats + 1.5f) * static_cast<float>(beatSamples)); // room for the tail
         float held = beats * static_cast<float>(beatSamples) / kRate;
-        for (size_t i = 0; i < n; ++i) {
+        size_t at = s0 % b.size();
+        for (size_t i = 0; i < n; ++i, ++at) {
+            if (at == b.size()) at = 0;
             float t = static_cast<float>(i) / kRate;
             float s = voice(t, held);
             if (t > held + 0.05f && std::fabs(s) < 1e-5f) break;
-            b[(s0 + i) % b.size()] += s;
+            b[at] += s;
         }
     }
 };

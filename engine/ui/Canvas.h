@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Ref.h"
 #include "engine/ui/UIBehaviour.h"
 
 #include <string_view>
@@ -36,6 +37,9 @@ public:
     /// drawing do not depend on it).
     float planeDistance() const { return planeDistance_; }
     void SetPlaneDistance(float d) { planeDistance_ = d; }
+    /// The camera of a camera-space canvas, kept for the renderer (any component; none by default).
+    Component* worldCamera() const { return worldCamera_.get(); }
+    void SetWorldCamera(Component* camera) { worldCamera_ = camera; }
     /// Screen pixels per reference pixel (1 for world space).
     float scaleFactor() const;
     float referencePixelsPerUnit() const { return 100.0f; }
@@ -65,6 +69,7 @@ private:
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     float planeDistance_ = 100.0f;
+    Ref<Component> worldCamera_;
     uint64_t enableOrder_ = 0;
 };
 

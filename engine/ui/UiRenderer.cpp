@@ -192,8 +192,9 @@ bool UiRenderer::hasContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 
 uint32_t UiRenderer::CreateTexture(int width, int height, const uint8_t* pixels, bool singleChannel) {
     if (!hasContext() || width <= 0 || height <= 0) return 0;
-    GLint prev = 0;
+    GLint prev = 0, align = 4;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &prev);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -204,6 +205,7 @@ uint32_t UiRenderer::CreateTexture(int width, int height, const uint8_t* pixels,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, align);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(prev));
     return t;
 }
@@ -211,14 +213,17 @@ uint32_t UiRenderer::CreateTexture(int width, int height, const uint8_t* pixels,
 void UiRenderer::UpdateTexture(uint32_t texture, int x, int y, int width, int height, const uint8_t* pixels,
                                bool singleChannel, int rowLength) {
     if (!hasContext() || !texture || width <= 0 || height <= 0) return;
-    GLint prev = 0;
+    GLint prev = 0, align = 4, row = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &prev);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &row);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, singleChannel ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
                     pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, row);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, align);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(prev));
 }
 

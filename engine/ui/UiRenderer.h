@@ -8,8 +8,9 @@ class UiDrawList;
 /// The UI's own GLES3 batch renderer: one shader (coloured or textured quads, a clip rectangle,
 /// grayscale), one streamed vertex buffer and a shared quad index buffer. Drawing restores every GL
 /// state it changes (blend, depth test and mask, scissor, cull face, program, buffers, vertex array,
-/// active texture and the 2D bindings of units 0 and 1). Without a current GL context every call is
-/// a no-op and texture creation returns 0.
+/// active texture and the 2D bindings of units 0 and 1; texture uploads restore the unpack
+/// alignment, row length and binding). It leaves the viewport as the window set it. Without a
+/// current GL context every call is a no-op and texture creation returns 0.
 class UiRenderer {
 public:
     static bool hasContext();

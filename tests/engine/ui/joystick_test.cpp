@@ -127,6 +127,26 @@ TEST_F(JoystickTest, RepositionableRecentresWhereTheFingerLands) {
     EXPECT_NEAR(Center(bg).x, home.x, 1e-2f);
 }
 
+TEST_F(JoystickTest, OneFingerHoldsTheStickWhileAnotherTapsAButton) {
+    auto* j = Make<FixedJoystick>();
+    int clicks = 0;
+    Button* b = CountingButton(zone->parentRect(), "Fire", {200, 200}, {300, 300}, clicks);
+    Vec2 c = Center(bg);
+    InputInjector::TouchDown(1, c);
+    Step();
+    InputInjector::TouchMove(1, c + Vec2(0, 150));
+    InputInjector::TouchDown(2, Center(b));
+    Step();
+    InputInjector::TouchUp(2, Center(b));
+    Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(j->Vertical(), 1.0f, 1e-3f);
+    EXPECT_EQ(ups, 0);
+    InputInjector::TouchUp(1, c + Vec2(0, 150));
+    Step();
+    EXPECT_EQ(ups, 1);
+}
+
 TEST_F(JoystickTest, DisablingWhileHeldReleases) {
     auto* j = Make<FixedJoystick>();
     InputInjector::PointerDown(Center(bg) + Vec2(100, 0));

@@ -10,14 +10,19 @@
 #include <cstdlib>
 #include <new>
 
-// Counts heap allocations while `g_counting` is set (this test binary only). GCC cannot see that
-// the replaced new and delete pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Counts heap allocations while `g_counting` is set (this test binary only). The sanitizers bring
+// their own allocator, so there the count is not taken. GCC cannot see that the replaced new and
+// delete pair malloc with free.
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<int> g_allocations{0};
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NIMBREL_COUNT_ALLOCATIONS 0
+#else
+#define NIMBREL_COUNT_ALLOCATIONS 1
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     if (g_counting) ++g_allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -25,6 +30,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 using namespace engine;
 using uitest::UiTest;
@@ -34,6 +40,7 @@ namespace {
 using SteadyFrame = UiTest;
 
 TEST_F(SteadyFrame, LayoutHitTestsAndDrawListDoNotAllocateOnceWarm) {
+    if (!NIMBREL_COUNT_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's allocator is in charge";
     RectTransform* root = MakeCanvas()->rectTransform();
     RectTransform* list = UiBuilder::AddRect(root, "List", {900, 1600});
     list->gameObject()->AddComponent<RectMask2D>();
