@@ -68,7 +68,8 @@ void VibrateManager::Haptic(HapticTypes types) {
         const auto level = static_cast<uint16_t>(p.strength * 0xFFFF);
         if (SDL_GameControllerRumble(pad, level, level, p.ms) == 0) return;
     }
-    engine::Log::Debug("haptic {} pulse ({} ms)", p.name, p.ms);
+    // Formatting allocates; hits pulse every few frames, so skip it unless debug lines are kept.
+    if (engine::Log::GetLevel() <= engine::LogLevel::Debug) engine::Log::Debug("haptic {} pulse ({} ms)", p.name, p.ms);
 }
 
 void VibrateManager::OnDestroy() {

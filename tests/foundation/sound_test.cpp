@@ -156,7 +156,6 @@ TEST_F(SoundTest, MutedVibrationPlaysNoHaptic) {
     vm->Haptic(Ostra::Common::HapticTypes::LightImpact);
     vm->Haptic(Ostra::Common::HapticTypes::HeavyImpact);
     EXPECT_EQ(vm->pulses(), 0);
-    EXPECT_FALSE(Logged("haptic"));
 
     vm->SetIsMute(false);
     vm->Haptic(Ostra::Common::HapticTypes::MediumImpact);

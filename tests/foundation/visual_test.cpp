@@ -1,6 +1,7 @@
 // Water splashes, the mesh morph, the fireball-hit pool and the material helpers.
 #include "foundation/Material_Color.h"
 #include "foundation/MeshTransform.h"
+#include "foundation/Model.h"
 #include "foundation/SoundManager.h"
 #include "foundation/VfxController.h"
 #include "foundation/Water.h"
@@ -126,6 +127,19 @@ TEST_F(VisualTest, FireBallHitReusesInactiveCopies) {
     a->SetActive(false);
     EXPECT_EQ(vfx->GetFireBallHit(), a);
     EXPECT_EQ(vfx->fireBalls.size(), 2u);
+}
+
+TEST_F(VisualTest, ModelHitPosIsTheLeftFootOfItsOwnRig) {
+    GameObject* go = GameObject::Create("Fighter");
+    go->AddComponent<Animator>();
+    GameObject* foot = GameObject::Create("LeftFoot");
+    foot->transform()->SetParent(go->transform());
+    GameObject::Create("RightFoot")->transform()->SetParent(go->transform());
+    auto* model = go->AddComponent<Model>(); // picks up the animator on wake
+    ASSERT_NE(model->Animator(), nullptr);
+    EXPECT_EQ(model->HitPos(), foot->transform());
+    model->animator = nullptr;
+    EXPECT_EQ(model->HitPos(), nullptr);
 }
 
 TEST(MaterialColor, BaseColorAlwaysStoresOpaqueAlpha) {
