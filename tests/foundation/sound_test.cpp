@@ -1,11 +1,15 @@
 // Sound and music toggles, the music cross-fade and muted haptics.
+#include "foundation/BackgroundMusic.h"
+#include "foundation/ClickSound.h"
 #include "foundation/EasySetting.h"
 #include "foundation/SoundManager.h"
 #include "foundation/VibrateManager.h"
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/Synth.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "tests/testkit/TestApp.h"
 
@@ -147,6 +151,25 @@ TEST_F(SoundTest, StopMusicRestoresTheVolumeAndCallsBack) {
     EXPECT_EQ(done, 10);
     EXPECT_FALSE(sm->music->isPlaying());
     EXPECT_FLOAT_EQ(sm->music->volume(), SoundManager::kMusicVolume);
+}
+
+TEST_F(SoundTest, ButtonClicksAndSceneMusicGoThroughTheManager) {
+    SoundManager* sm = SoundManager::Instance();
+    sm->SetVolume(0.2f); // left by a quiet splash
+    GameObject* go = GameObject::Create("button");
+    auto* button = go->AddComponent<Button>();
+    go->AddComponent<ClickSound>();
+    auto* scene = GameObject::Create("scene music")->AddComponent<BackgroundMusic>();
+    scene->audioClip = {Synth::Get("music2")};
+    Step();
+    auto* null = static_cast<NullAudioBackend*>(AudioMixer::backend());
+    const int before = null->starts;
+    button->onClick.Invoke();
+    EXPECT_EQ(null->starts - before, 1);
+    EXPECT_FLOAT_EQ(sm->speaker->volume(), 1.0f) << "clicks play at full volume";
+    EXPECT_TRUE(sm->isFading()) << "the scene's music cross-fades in";
+    StepSeconds(0.6f);
+    EXPECT_EQ(sm->music->clip(), scene->audioClip[0]);
 }
 
 TEST_F(SoundTest, MutedVibrationPlaysNoHaptic) {
