@@ -14,6 +14,7 @@
 #include "content/game/GameScenes.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 using namespace engine;
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     if (!opt.Parse(argc, argv, exitCode)) return exitCode;
 
     // ---- init ----
+    // Offscreen runs have no display and usually no speakers either.
+    if (opt.offscreen) setenv("SDL_AUDIODRIVER", "dummy", 0);
     LogLevel level = LogLevel::Info;
     Log::ParseLevel(opt.logLevel, level);
     std::string prefsPath = opt.prefsPath.empty() ? DataPaths::DefaultPrefsPath() : opt.prefsPath;

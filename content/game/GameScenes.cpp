@@ -1,5 +1,7 @@
 #include "content/game/GameScenes.h"
 
+#include "content/game/SettingsScene.h"
+
 #include "services/AdManager.h"
 #include "services/Init.h"
 
@@ -15,6 +17,7 @@ void BuildStartupScene() {
 
 void RegisterGameScenes() {
     engine::SceneManager::RegisterScene("Startup", [](engine::Scene&) { BuildStartupScene(); });
+    engine::SceneManager::RegisterScene("Settings", [](engine::Scene&) { BuildSettingsScene(); });
 }
 
 } // namespace content

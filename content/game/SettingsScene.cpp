@@ -1,0 +1,52 @@
+#include "content/game/SettingsScene.h"
+
+#include "foundation/ClickSound.h"
+#include "foundation/EasySetting.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuilder.h"
+
+using namespace engine;
+using B = UiBuilder;
+using Ostra::Common::EasySetting;
+
+namespace content {
+
+void BuildSettingsScene() {
+    Canvas* canvas = Canvas::Create("Settings Canvas");
+    RectTransform* root = canvas->rectTransform();
+    B::AddFill(root, "Sky")->gameObject()->AddComponent<Image>()->SetColor({0.50f, 0.76f, 0.97f, 1});
+    const Vec2 panelSize{900, 1000};
+    B::AddShadow(root, panelSize, {0, 0}, 48, 18);
+    RectTransform* panel = B::AddRounded(root, "Panel", B::kPanel, panelSize, 48)->rectTransform();
+    Image* ribbon = B::AddRounded(panel, "Ribbon", B::kBlue, {620, 132}, 40, {0, 52}, {0.5f, 1});
+    B::AddLabel(ribbon->rectTransform(), "Title", "SETTINGS", 78, {1, 1, 1, 1}, TextAnchor::MiddleCenter, 5);
+
+    struct Row {
+        const char* label;
+        EasySetting::Type type;
+        float y;
+    } rows[] = {{"SOUND", EasySetting::Type::Sfx, 220},
+                {"MUSIC", EasySetting::Type::Music, 20},
+                {"VIBRATION", EasySetting::Type::Vibrate, -180}};
+    for (const Row& r : rows) {
+        B::AddLabel(panel, r.label, r.label, 60, {0.22f, 0.24f, 0.36f, 1}, TextAnchor::MiddleLeft, 0, {420, 140},
+                    {-160, r.y});
+        Toggle* t = B::AddToggle(panel, std::string(r.label) + " Toggle", "ON", B::kGreen, {240, 130}, {250, r.y});
+        auto* setting = t->gameObject()->AddComponent<EasySetting>();
+        setting->type = r.type;
+        setting->toggle = t;
+    }
+    B::AddLabel(panel, "Note", "Your choices are kept for next time.", 38, {0.45f, 0.47f, 0.56f, 1},
+                TextAnchor::MiddleCenter, 0, {800, 80}, {0, -380});
+    Button* back = B::AddButton(root, "Back", "BACK", B::kGreen, {460, 150}, {0, -700});
+    back->gameObject()->AddComponent<ClickSound>();
+}
+
+} // namespace content
