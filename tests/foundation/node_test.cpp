@@ -6,7 +6,15 @@
 #include "foundation/Node.h"
 #include "foundation/Text.h"
 #include "foundation/UIAnimation.h"
+#include "engine/input/InputInjector.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiSprites.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/testkit/TestApp.h"
 
 #include <string>
@@ -204,6 +212,24 @@ TEST_F(NodeTest, ButtonPressAnimatesByItsScaleAndRaisesTheBusEvents) {
         Object::Destroy(b->gameObject());
         Step();
     }
+}
+
+TEST_F(NodeTest, ATapThroughTheEventSystemPressesReleasesAndClicksTheButton) {
+    ASSERT_TRUE(UiSystem::Install());
+    Canvas* canvas = Canvas::Create("canvas");
+    Image* image = UiBuilder::AddImage(canvas->GetComponent<RectTransform>(), "button", UiSprites::White(),
+                                       Colors::white, Vec2(300, 300));
+    auto* b = image->gameObject()->AddComponent<Nimbrel::Button>();
+    b->buttonScale.onPointerDown = {0.9f, 0.1f};
+    std::vector<std::string> seen;
+    b->pointerDown += Delegate<void()>([&seen] { seen.push_back("down"); });
+    b->pointerUp += Delegate<void()>([&seen] { seen.push_back("up"); });
+    b->pointerClick += Delegate<void()>([&seen] { seen.push_back("click"); });
+    Step();
+    InputInjector::Tap(Vec2(Screen::width() / 2.0f, Screen::height() / 2.0f));
+    Step(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_FALSE(b->active);
 }
 
 // ---- Text ----
