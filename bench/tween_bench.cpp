@@ -14,6 +14,10 @@ namespace {
 std::atomic<long long> g_allocations{0};
 } // namespace
 
+/// Global operator new calls so far in this binary; other benchmarks read it to prove a steady
+/// state allocates nothing.
+long long BenchAllocations() { return g_allocations.load(); }
+
 // The replaced new and delete below pair malloc with free; GCC cannot see the pairing through
 // the replacement and warns at every inlined delete.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

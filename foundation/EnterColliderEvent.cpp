@@ -1,0 +1,5 @@
+#include "foundation/EnterColliderEvent.h"
+
+void EnterColliderEvent::OnTriggerEnter(engine::Collider* other) {
+    if (onTriggerEnter) onTriggerEnter(other);
+}
