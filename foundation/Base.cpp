@@ -1,5 +1,7 @@
 #include "foundation/Base.h"
 
+#include "foundation/Material_Color.h"
+
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -17,7 +19,6 @@ using namespace engine;
 namespace {
 // Mesh renderer colours follow the game's material convention: "_BaseColor", written opaque.
 constexpr const char* kBaseColor = "_BaseColor";
-constexpr const char* kEmission = "_Emission";
 
 template <typename G> void SetAlpha(G* g, float fade) {
     Color c = g->color();
@@ -57,14 +58,14 @@ void Base::SetColor(Image* image, const Color& color) {
     if (image) image->SetColor(color);
 }
 void Base::SetColor(MeshRenderer* renderer, const Color& color) {
-    if (renderer) renderer->material()->SetColor(kBaseColor, Color(color.r, color.g, color.b, 1.0f));
+    if (renderer) Material_Color::SetColor(renderer->material().get(), color);
 }
 void Base::SetColor(Text* text, const Color& color) {
     if (text) text->SetColor(color);
 }
 
 void Base::SetEmissionColor(const Color& color) {
-    if (auto* m = GetComponent<MeshRenderer>()) m->material()->SetColor(kEmission, color);
+    if (auto* m = GetComponent<MeshRenderer>()) Material_Color::SetEmissionColor(m->material().get(), color);
 }
 
 // ---- alpha ----

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
+#include "foundation/Node.h"
 
 /// What a fighter needs to know about its model: the animator, the ragdoll that replaces it on a
 /// flying death, and where held weapons and carried food attach.
@@ -10,13 +11,13 @@ class Model : public engine::Behaviour {
 public:
     engine::Ref<engine::Animator> animator;
     const engine::Prefab* ragdoll = nullptr; ///< template, not owned
-    engine::Ref<engine::Transform> weaponRoot;
-    engine::Ref<engine::Transform> foodRoot;
+    engine::Ref<Nimbrel::Node> weaponRoot;
+    engine::Ref<Nimbrel::Node> foodRoot;
 
     engine::Animator* Animator() const { return animator.get(); }
     const engine::Prefab* Ragdoll() const { return ragdoll; }
-    engine::Transform* WeaponRoot() const { return weaponRoot.get(); }
-    engine::Transform* FoodRoot() const { return foodRoot.get(); }
+    Nimbrel::Node* WeaponRoot() const { return weaponRoot.get(); }
+    Nimbrel::Node* FoodRoot() const { return foodRoot.get(); }
     /// The humanoid left foot of the animator's rig; null without animator or bone.
     engine::Transform* HitPos() const;
 
