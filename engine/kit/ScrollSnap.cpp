@@ -104,6 +104,17 @@ int ScrollSnap::PanelOfSlot(int slot) const {
 
 int ScrollSnap::centeredPanel() const { return content_ ? PanelOfSlot(NearestSlot()) : -1; }
 
+int ScrollSnap::Rebase() {
+    int shown = NearestSlot();
+    if (!loop_) return shown;
+    // Slots map to panels modulo the count, which is about to change: move to the copy in 0..n-1
+    // (looks the same, the strip wraps).
+    int panel = PanelOfSlot(shown), shift = shown - panel;
+    SetOffset(Offset() - shift * Pitch());
+    targetSlot_ -= shift;
+    return panel;
+}
+
 void ScrollSnap::SnapTo(int slot) {
     targetSlot_ = slot;
     snapVelocity_ = 0.0f;
@@ -152,7 +163,7 @@ void ScrollSnap::AddPanel(RectTransform* panel, int index) {
         return;
     }
     bool first = panels_.empty();
-    int shown = first ? 0 : NearestSlot();
+    int shown = first ? 0 : Rebase();
     panel->transform()->SetParent(content_->transform(), false);
     panel->SetAnchors({0, 0.5f}, {0, 0.5f});
     panels_.insert(panels_.begin() + index, panel);
@@ -166,6 +177,7 @@ void ScrollSnap::AddPanel(RectTransform* panel, int index) {
     content_->SetSizeDelta({Pitch() * panelCount(), 0});
     if (mode_ == Mode::Settled) mode_ = Mode::Free;
     LayoutPanels();
+    UpdateDots();
 }
 
 void ScrollSnap::Remove(int index) {
@@ -173,7 +185,7 @@ void ScrollSnap::Remove(int index) {
         Log::Error("ScrollSnap::Remove: index {} of {}", index, panelCount());
         return;
     }
-    int shown = NearestSlot();
+    int shown = Rebase();
     if (RectTransform* p = panels_[index].get()) Object::Destroy(p->gameObject());
     panels_.erase(panels_.begin() + index);
     if (index < PanelOfSlot(shown)) SetOffset(Offset() - Pitch());
@@ -182,6 +194,7 @@ void ScrollSnap::Remove(int index) {
     content_->SetSizeDelta({Pitch() * panelCount(), 0});
     if (mode_ != Mode::Free && !panels_.empty()) SnapTo(NearestSlot());
     LayoutPanels();
+    UpdateDots();
 }
 
 void ScrollSnap::GoToPanel(int index, bool instant) {

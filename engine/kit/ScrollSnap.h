@@ -87,6 +87,8 @@ private:
     int NearestSlot() const;
     int PanelOfSlot(int slot) const;
     float OffsetOfSlot(int slot) const;
+    /// Looping: moves the view to the same picture with slot == panel; returns the shown slot.
+    int Rebase();
     void SnapTo(int slot);
     void Settle();
     void LayoutPanels();
