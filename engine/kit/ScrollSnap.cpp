@@ -61,6 +61,8 @@ void ScrollSnap::SetDriftSpeed(float unitsPerSecond) {
 
 void ScrollSnap::SetDecelerationRate(float r) { deceleration_ = Mathf::Clamp01(r); }
 
+ToggleGroup* ScrollSnap::pagination() const { return pagination_.get(); }
+
 void ScrollSnap::SetPagination(ToggleGroup* group) {
     pagination_ = group;
     UpdateDots();

@@ -43,7 +43,7 @@ public:
     void SetSnapTime(float s) { snapTime_ = s < 0.01f ? 0.01f : s; }
     /// Page dots: the group's toggles, in child order of its object, stand for the panels; the
     /// centred panel's dot is on and tapping a dot goes to its panel. Null: no dots.
-    ToggleGroup* pagination() const { return pagination_.get(); }
+    ToggleGroup* pagination() const;
     void SetPagination(ToggleGroup* group);
 
     int panelCount() const { return static_cast<int>(panels_.size()); }
