@@ -194,6 +194,10 @@ void RecyclingListView::UpdateActiveRange(bool force) {
     int hi = static_cast<int>(std::lower_bound(offsets_.begin(), offsets_.begin() + n, bottom) - offsets_.begin()) - 1;
     lo = Mathf::Clamp(lo, 0, n - 1);
     hi = Mathf::Clamp(hi, lo, n - 1);
+    // Same rows as last time: nothing to build, and the spacers stay as they are (a row the game
+    // animates by hand keeps the end spacer it adjusted).
+    if (!force && !active_.empty() && lo == builtLo_ && hi == builtHi_) return;
+    builtLo_ = lo, builtHi_ = hi;
 
     while (!active_.empty() && (!active_.front() || active_.front()->dataIndex < lo || active_.front()->dataIndex > hi)) {
         Recycle(active_.front().get());
@@ -226,8 +230,8 @@ void RecyclingListView::Restack() {
         float h = e && e->minHeight() >= 0 ? e->minHeight() : sizes_[cell->dataIndex];
         RectTransform* rt = cell->GetComponent<RectTransform>();
         if (rt) {
-            rt->SetAnchors({0, 1}, {1, 1});
-            rt->SetPivot({0.5f, 1});
+            if (rt->anchorMin() != Vec2(0, 1) || rt->anchorMax() != Vec2(1, 1)) rt->SetAnchors({0, 1}, {1, 1});
+            if (rt->pivot() != Vec2(0.5f, 1)) rt->SetPivot({0.5f, 1});
             if (rt->anchoredPosition() != Vec2(0, -y)) rt->SetAnchoredPosition({0, -y});
             if (rt->sizeDelta() != Vec2(0, h)) rt->SetSizeDelta({0, h});
         }

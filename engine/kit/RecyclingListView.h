@@ -98,6 +98,7 @@ private:
     std::vector<float> offsets_;
     std::vector<Ref<RecyclingCellView>> active_;
     std::vector<Ref<RecyclingCellView>> recycled_;
+    int builtLo_ = -1, builtHi_ = -1;
 
     struct SizeAnimation {
         int dataIndex = -1;
