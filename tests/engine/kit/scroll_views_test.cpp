@@ -279,4 +279,21 @@ TEST_F(RecyclingListTest, AnimatedRowKeepsTheListLength) {
     ExpectBuiltFor(0);
 }
 
+TEST_F(RecyclingListTest, RowAnimatedByHandKeepsItsEndSpacer) {
+    // The game's own tween: the row grows by d while the end spacer gives d back.
+    rows.grow = 200;
+    list->ReloadData(true);
+    float length = scroll->content()->sizeDelta().y;
+    LayoutElement* spacer = list->endSpacer();
+    auto* cell = list->GetCellViewAtDataIndex(2)->gameObject()->AddComponent<LayoutElement>();
+    cell->SetMinHeight(140);
+    spacer->SetMinHeight(spacer->minHeight() + 200);
+    for (int f = 0; f < 10; ++f) {
+        cell->SetMinHeight(cell->minHeight() + 20);
+        spacer->SetMinHeight(spacer->minHeight() - 20);
+        Step();
+        EXPECT_FLOAT_EQ(scroll->content()->sizeDelta().y, length) << "frame " << f;
+    }
+}
+
 } // namespace
