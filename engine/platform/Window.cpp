@@ -91,7 +91,8 @@ bool Window::Init(const WindowDef& def) {
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL video stays up for the process: quitting it unloads the GL driver, whose own allocations
+    // then read as leaks, and a later window would load the driver again.
 }
 
 void Window::SetFullscreen(bool fullscreen) {
