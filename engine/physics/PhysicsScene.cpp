@@ -72,14 +72,27 @@ btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject*
 
 /// Bullet's world, minus the box and pair updates at the start of its collision detection:
 /// PhysicsScene::Step has done both before its own shape pass, on the same poses.
+/// Its narrowphase visits only the pairs the solver needs, which the shape pass listed.
 class SteppedWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    SteppedWorld(btCollisionDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                 btCollisionConfiguration* c, const std::vector<btBroadphasePair*>& solverPairs)
+        : btDiscreteDynamicsWorld(d, b, s, c), dispatcher_(d), solverPairs_(solverPairs) {}
     void performDiscreteCollisionDetection() override {
-        if (btDispatcher* d = getDispatcher())
-            d->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), getDispatchInfo(), d);
+        btNearCallback near = dispatcher_->getNearCallback();
+        for (btBroadphasePair* pair : solverPairs_) near(*pair, *dispatcher_, getDispatchInfo());
     }
+
+private:
+    btCollisionDispatcher* dispatcher_;
+    const std::vector<btBroadphasePair*>& solverPairs_;
 };
+
+bool SameShape(const WorldShape& a, const WorldShape& b) {
+    if (a.type != b.type) return false;
+    if (a.type == WorldShape::Box) return a.center == b.center && a.axes == b.axes && a.half == b.half;
+    return a.a == b.a && a.b == b.b && a.radius == b.radius;
+}
 
 btCollisionShape* MakeShape(const ShapeDims& d) {
     switch (d.type) {
@@ -148,7 +161,8 @@ void PhysicsScene::CreateWorld() {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(),
+                                            solverPairs_);
     world_->setGravity(ToBt(settings_.gravity));
     // Static colliders and triggers are moved (and their boxes updated) by us when they change.
     world_->setForceUpdateAllAabbs(false);
@@ -788,12 +802,19 @@ void PhysicsScene::SetBodyPose(PhysicsProxy& p, const Pose& transformPose) {
     body->setDeactivationTime(0.0f);
 }
 
-void PhysicsScene::UpdateSlotShapes(PhysicsProxy& p, const Pose& objectPose) {
+bool PhysicsScene::UpdateSlotShapes(PhysicsProxy& p, const Pose& objectPose) {
+    bool changed = false;
     for (ColliderSlot& s : p.slots) {
         if (!s.collider) continue;
         Pose w = objectPose * s.local;
-        s.world = s.dims.Place(w.position, glm::mat3_cast(w.rotation));
+        WorldShape placed = s.dims.Place(w.position, glm::mat3_cast(w.rotation));
+        if (!SameShape(placed, s.world)) {
+            s.world = placed;
+            changed = true;
+        }
     }
+    if (changed) p.shapeMovedAt = pass_;
+    return changed;
 }
 
 void PhysicsScene::SyncColliderProxy(PhysicsProxy& p) {
@@ -813,10 +834,15 @@ void PhysicsScene::SyncColliderProxy(PhysicsProxy& p) {
         broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(p.object->getBroadphaseHandle(), dispatcher_.get());
         p.object->setCollisionShape(s.shape);
         delete old;
+        s.world = WorldShape{};
     }
     p.object->setWorldTransform(ToBt(Pose{pos, rot}));
+    WorldShape placed = s.dims.Place(pos, glm::mat3_cast(rot));
+    // A sphere or capsule turned about its own axis covers the same space: its box can stay.
+    if (SameShape(placed, s.world)) return;
+    s.world = placed;
+    p.shapeMovedAt = pass_;
     world_->updateSingleAabb(p.object);
-    s.world = s.dims.Place(pos, glm::mat3_cast(rot));
 }
 
 void PhysicsScene::SyncTransforms() {
@@ -852,9 +878,8 @@ void PhysicsScene::SyncBodiesBeforeStep(float dt) {
             Pose tp{t->position(), t->rotation()};
             SetBodyPose(p, tp);
             p.version = v;
-            UpdateSlotShapes(p, tp * p.comOffset);
-            world_->updateSingleAabb(body); // pairs are found now, before the shape pass
-            p.movedAt = steps_;
+            // Pairs are found now, before the shape pass.
+            if (UpdateSlotShapes(p, tp * p.comOffset) || p.slots.size() != 1) world_->updateSingleAabb(body);
             if (!rb->kinematic_) p.previous = p.current = tp;
         }
         if (!rb->kinematic_) {
@@ -902,6 +927,7 @@ void PhysicsScene::WriteBackBodies() {
 
 void PhysicsScene::Step(float dt) {
     if (dt <= 0.0f) return;
+    ++pass_;
     ProcessPending();
     if (filtersDirty_) ReAddAll();
     SyncBodiesBeforeStep(dt);
@@ -967,22 +993,30 @@ Vec3 PhysicsScene::ContactVelocity(const PhysicsProxy& p) const {
     return body->awakeAtStep ? body->stepVelocity : Vec3(0.0f);
 }
 
-void PhysicsScene::TestSlots(const PhysicsProxy& a, const PhysicsProxy& b, ContactTracker::Kind kind) {
+void PhysicsScene::Confirm(const ColliderSlot& sa, const ColliderSlot& sb, const PhysicsProxy& a,
+                           const PhysicsProxy& b, ContactTracker::Kind kind) {
+    ContactTracker::Event* e =
+        contacts_.Touch(static_cast<uint32_t>(sa.collider->id_), static_cast<uint32_t>(sb.collider->id_), kind);
+    if (!e || kind != ContactTracker::Kind::Collision) return;
+    float depth;
+    ShapeGeometry::Contact(sa.world, sb.world, e->point[0], e->normal[0], depth);
+    e->separation[0] = -depth;
+    e->count = 1;
+    e->relativeVelocity = ContactVelocity(b) - ContactVelocity(a);
+}
+
+bool PhysicsScene::TestSlots(const PhysicsProxy& a, const PhysicsProxy& b, ContactTracker::Kind kind) {
     float margin = kind == ContactTracker::Kind::Collision ? kContactOffset : 0.0f;
+    bool any = false;
     for (const ColliderSlot& sa : a.slots) {
         if (!sa.collider) continue;
         for (const ColliderSlot& sb : b.slots) {
             if (!sb.collider || !ShapeGeometry::Overlap(sa.world, sb.world, margin)) continue;
-            ContactTracker::Event* e = contacts_.Touch(static_cast<uint32_t>(sa.collider->id_),
-                                                       static_cast<uint32_t>(sb.collider->id_), kind);
-            if (!e || kind != ContactTracker::Kind::Collision) continue;
-            float depth;
-            ShapeGeometry::Contact(sa.world, sb.world, e->point[0], e->normal[0], depth);
-            e->separation[0] = -depth;
-            e->count = 1;
-            e->relativeVelocity = ContactVelocity(b) - ContactVelocity(a);
+            any = true;
+            Confirm(sa, sb, a, b, kind);
         }
     }
+    return any;
 }
 
 void PhysicsScene::TouchManifold(const btPersistentManifold* m) {
@@ -1016,24 +1050,40 @@ void PhysicsScene::TouchManifold(const btPersistentManifold* m) {
 }
 
 void PhysicsScene::ShapePass() {
+    solverPairs_.clear();
     btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         btBroadphasePair& bp = pairs[i];
         const PhysicsProxy& a = proxies_[static_cast<btCollisionObject*>(bp.m_pProxy0->m_clientObject)->getUserIndex()];
         const PhysicsProxy& b = proxies_[static_cast<btCollisionObject*>(bp.m_pProxy1->m_clientObject)->getUserIndex()];
-        if (a.kind == ProxyKind::Trigger || b.kind == ProxyKind::Trigger) {
-            TestSlots(a, b, ContactTracker::Kind::Trigger);
+        ContactTracker::Kind kind = ContactTracker::Kind::Trigger;
+        if (a.kind != ProxyKind::Trigger && b.kind != ProxyKind::Trigger) {
+            bool dynamicA = a.kind == ProxyKind::Body && !a.rb->kinematic_;
+            bool dynamicB = b.kind == ProxyKind::Body && !b.rb->kinematic_;
+            if (dynamicA || dynamicB) {
+                // Bullet's contacts; a kinematic body that moved next to a sleeping one may push it.
+                solverPairs_.push_back(&bp);
+                const PhysicsProxy& other = dynamicA ? b : a;
+                if (other.kind == ProxyKind::Body && other.shapeMovedAt == pass_ && !other.slots.empty())
+                    needDynamics_ = true;
+                continue;
+            }
+            kind = ContactTracker::Kind::Collision;
+        }
+        if (a.slots.size() != 1 || b.slots.size() != 1) {
+            TestSlots(a, b, kind);
             continue;
         }
-        bool dynamicA = a.kind == ProxyKind::Body && !a.rb->kinematic_;
-        bool dynamicB = b.kind == ProxyKind::Body && !b.rb->kinematic_;
-        if (!dynamicA && !dynamicB) {
-            TestSlots(a, b, ContactTracker::Kind::Collision);
-        } else if (!needDynamics_) {
-            // A kinematic body that moved next to a sleeping one may push it: the solver must run.
-            const PhysicsProxy& other = dynamicA ? b : a;
-            needDynamics_ = other.kind == ProxyKind::Body && other.movedAt == steps_ && !other.slots.empty();
+        // One collider a side: the pair remembers its last test (pass << 1 | touching), and while
+        // neither shape has changed since, that answer still holds.
+        auto info = reinterpret_cast<uintptr_t>(bp.m_internalInfo1);
+        uint64_t tested = info >> 1;
+        if (info != 0 && a.shapeMovedAt < tested && b.shapeMovedAt < tested) {
+            if (info & 1) Confirm(a.slots[0], b.slots[0], a, b, kind);
+            continue;
         }
+        bool touching = TestSlots(a, b, kind);
+        bp.m_internalInfo1 = reinterpret_cast<void*>(static_cast<uintptr_t>(pass_ << 1 | (touching ? 1 : 0)));
     }
 }
 
