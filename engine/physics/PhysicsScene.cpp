@@ -159,6 +159,9 @@ void PhysicsScene::CreateWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // Moving leaves are fattened along their motion by their own size, so a body walking steadily
+    // re-enters the tree (and re-finds its pairs) far less often.
+    broadphase_->m_prediction = 1.0f;
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(),
@@ -379,6 +382,7 @@ void PhysicsScene::Teleport(Rigidbody* rb, const Vec3* position, const Quat* rot
     if (rb->proxy_ < 0 || !LiveBody(rb)) return;
     PhysicsProxy& p = proxies_[rb->proxy_];
     Pose tp{t->position(), t->rotation()};
+    p.transformPose = tp;
     SetBodyPose(p, tp);
     auto* body = static_cast<btRigidBody*>(p.object);
     body->setInterpolationWorldTransform(body->getWorldTransform());
@@ -494,6 +498,7 @@ void PhysicsScene::CreateColliderProxy(Collider* c, Rigidbody* owner) {
     p.layer = c->gameObject()->layer();
     p.scale = scale;
     p.version = c->transform()->version();
+    CacheRider(p, pos, rot);
     ColliderSlot& s = p.slots.emplace_back();
     s.collider = c;
     s.dims = c->Dims(scale);
@@ -540,6 +545,7 @@ void PhysicsScene::BuildBodyShape(PhysicsProxy& p) {
     }
     p.slots.resize(kept);
     Pose tp{t->position(), t->rotation()};
+    p.transformPose = tp;
     Pose toLocal = tp.Inverse();
     float volume = 0.0f;
     Vec3 centroid(0.0f);
@@ -817,14 +823,45 @@ bool PhysicsScene::UpdateSlotShapes(PhysicsProxy& p, const Pose& objectPose) {
     return changed;
 }
 
+bool PhysicsScene::RiderFrame(PhysicsProxy& p, Vec3& position, Quat& rotation) const {
+    if (!p.riderValid || !p.rb || p.rb->proxy_ < 0) return false;
+    const Transform* t = p.transform;
+    const Transform* bt = p.rb->transform();
+    if (bt->parent() || bt->localScale() != p.riderBodyScale) return false;
+    if (t != bt && (t->parent() != bt || t->localPosition() != p.riderLocalPosition ||
+                    t->localRotation() != p.riderLocalRotation || t->localScale() != p.riderLocalScale))
+        return false;
+    Pose frame = proxies_[p.rb->proxy_].transformPose * p.riderOffset;
+    position = frame.position;
+    rotation = frame.rotation;
+    return true;
+}
+
+void PhysicsScene::CacheRider(PhysicsProxy& p, const Vec3& position, const Quat& rotation) {
+    p.riderValid = false;
+    if (!p.rb) return;
+    Transform* t = p.transform;
+    Transform* bt = p.rb->transform();
+    if (bt->parent() || (t != bt && t->parent() != bt)) return;
+    p.riderValid = true;
+    p.riderOffset = Pose{bt->position(), bt->rotation()}.Inverse() * Pose{position, rotation};
+    p.riderLocalPosition = t->localPosition();
+    p.riderLocalRotation = t->localRotation();
+    p.riderLocalScale = t->localScale();
+    p.riderBodyScale = bt->localScale();
+}
+
 void PhysicsScene::SyncColliderProxy(PhysicsProxy& p) {
     uint32_t v = p.transform->version();
     if (v == p.version) return;
     p.version = v;
     ColliderSlot& s = p.slots[0];
-    Vec3 pos, scale;
+    Vec3 pos, scale = p.scale;
     Quat rot;
-    s.collider->Frame(pos, rot, scale);
+    if (!RiderFrame(p, pos, rot)) {
+        s.collider->Frame(pos, rot, scale);
+        CacheRider(p, pos, rot);
+    }
     if (scale != p.scale) {
         // Rescaled: a new shape in place; pairs made for the old one are dropped.
         p.scale = scale;
@@ -852,6 +889,7 @@ void PhysicsScene::SyncTransforms() {
         uint32_t v = p.transform->version();
         if (v == p.version || !p.object) continue;
         Pose tp{p.transform->position(), p.transform->rotation()};
+        p.transformPose = tp;
         SetBodyPose(p, tp);
         p.version = v;
         UpdateSlotShapes(p, tp * p.comOffset);
@@ -876,6 +914,7 @@ void PhysicsScene::SyncBodiesBeforeStep(float dt) {
         uint32_t v = t->version();
         if (v != p.version) {
             Pose tp{t->position(), t->rotation()};
+            p.transformPose = tp;
             SetBodyPose(p, tp);
             p.version = v;
             // Pairs are found now, before the shape pass.
@@ -915,6 +954,7 @@ void PhysicsScene::WriteBackBodies() {
         if (!p.awakeAtStep && !awake) continue;
         Pose bw = FromBt(body->getWorldTransform());
         Pose tp = bw * p.comOffset.Inverse();
+        p.transformPose = tp;
         p.previous = awake ? p.current : tp;
         p.current = tp;
         p.transform->SetPositionAndRotation(tp.position, tp.rotation);

@@ -54,6 +54,15 @@ struct PhysicsProxy {
     uint64_t shapeMovedAt = 0; ///< the pass in which a slot's world shape last changed
     Vec3 stepVelocity{0.0f};  ///< Body: velocity when the step began (contact relative velocity)
     Pose previous, current;   ///< Body: transform poses of the last two steps (interpolation)
+    Pose transformPose;       ///< Body: its transform's pose as last applied
+    // Trigger riding on a body, on the body's object or a direct child of it: while the locals
+    // below hold, its frame is the body's transform pose times `riderOffset`, no matrix needed.
+    bool riderValid = false;
+    Pose riderOffset;
+    Vec3 riderLocalPosition{0.0f};
+    Quat riderLocalRotation{QuatIdentity};
+    Vec3 riderLocalScale{1.0f};
+    Vec3 riderBodyScale{1.0f};
     std::vector<ColliderSlot> slots;
     std::vector<int> triggers; ///< Body: trigger proxies riding on it
 };
@@ -151,6 +160,9 @@ private:
     /// Places the slots at the proxy's pose; true when a shape changed.
     bool UpdateSlotShapes(PhysicsProxy& p, const Pose& objectPose);
     void SyncColliderProxy(PhysicsProxy& p);
+    /// For a trigger on a body: its frame from the body's pose when its locals are unchanged.
+    bool RiderFrame(PhysicsProxy& p, Vec3& position, Quat& rotation) const;
+    void CacheRider(PhysicsProxy& p, const Vec3& position, const Quat& rotation);
     void SyncBodiesBeforeStep(float dt);
     void WriteBackBodies();
     void ShapePass();
