@@ -478,6 +478,7 @@ void PhysicsScene::PlaceCollider(Collider* c) {
     PhysicsProxy& p = proxies_[index];
     ColliderSlot slot;
     slot.collider = c;
+    slot.layerBit = 1u << c->gameObject()->layer();
     p.slots.push_back(slot);
     c->proxy_ = index;
     c->slot_ = static_cast<int>(p.slots.size()) - 1;
@@ -501,6 +502,8 @@ void PhysicsScene::CreateColliderProxy(Collider* c, Rigidbody* owner) {
     CacheRider(p, pos, rot);
     ColliderSlot& s = p.slots.emplace_back();
     s.collider = c;
+    s.layerBit = 1u << p.layer;
+    s.trigger = trigger;
     s.dims = c->Dims(scale);
     s.shape = MakeShape(s.dims);
     s.world = s.dims.Place(pos, glm::mat3_cast(rot));
@@ -941,6 +944,8 @@ void PhysicsScene::SyncBodiesBeforeStep(float dt) {
             p.layer = layer;
             UpdateFilter(p);
         }
+        for (ColliderSlot& s : p.slots)
+            if (s.collider) s.layerBit = 1u << s.collider->gameObject()->layer();
     }
 }
 
@@ -977,6 +982,7 @@ void PhysicsScene::Step(float dt) {
         int layer = p.slots[0].collider->gameObject()->layer();
         if (layer != p.layer) {
             p.layer = layer;
+            p.slots[0].layerBit = 1u << layer;
             UpdateFilter(p);
         }
     }

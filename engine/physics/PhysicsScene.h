@@ -23,6 +23,8 @@ class Transform;
 /// One collider inside a proxy.
 struct ColliderSlot {
     Collider* collider = nullptr;      ///< null once the collider left, until the shape is rebuilt
+    uint32_t layerBit = 1;             ///< 1 << the collider's layer as of the last step (queries)
+    bool trigger = false;
     btCollisionShape* shape = nullptr; ///< owned
     ShapeDims dims;
     Pose local;                        ///< relative to the proxy's Bullet frame
