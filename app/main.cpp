@@ -2,6 +2,7 @@
 #include "app/AppOptions.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Prefs.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     def.headless = opt.headless;
     def.maxFrames = opt.frames;
     Application::Init(def);
+    PhysicsWorld::Install();
     Application::SetHeartbeat([](int seconds) {
         Log::Debug("t={}s frame={} objects={}", seconds, Time::frameCount(), ObjectRegistry::LiveCount());
     });
