@@ -5,6 +5,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     // Advertisements are drawn by the game in a window; headless runs close them by themselves.
     Nimbrel::Services::OverlayAdPresenter adOverlay;
     if (Window::Get()) Nimbrel::Services::AdPresenter::Set(&adOverlay);
+    PhysicsWorld::Install();
     Application::SetHeartbeat([](int seconds) {
         Log::Debug("t={}s frame={} objects={}", seconds, Time::frameCount(), ObjectRegistry::LiveCount());
     });

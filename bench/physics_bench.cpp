@@ -67,7 +67,7 @@ public:
             GameObject* c = GameObject::Create("Crate");
             c->transform()->SetPosition(Vec3(Random::Range(-8.0f, 8.0f), 0.5f + (i % 3), Random::Range(-8.0f, 8.0f)));
             c->AddComponent<BoxCollider>();
-            c->AddComponent<Rigidbody>();
+            crates_.push_back(c->AddComponent<Rigidbody>());
         }
         for (int i = 0; i < 100; ++i) Step(); // crates settle, every buffer reaches its working size
     }
@@ -80,6 +80,13 @@ public:
             bodies_[i]->MovePosition(Vec3(8.5f * std::sin(a), 1, 8.5f * std::sin(1.7f * a + phase_[i])));
         }
         PhysicsWorld::Get().OnFixedStep(0.02f);
+        // Crates knocked out of the arena come back in, as the game clears what leaves the arena.
+        for (Rigidbody* c : crates_) {
+            Vec3 p = c->position();
+            if (std::fabs(p.x) < 12 && std::fabs(p.z) < 12 && p.y > -2) continue;
+            c->SetPosition(Vec3(Random::Range(-8.0f, 8.0f), 3, Random::Range(-8.0f, 8.0f)));
+            c->SetVelocity(Vec3(0.0f));
+        }
     }
 
 private:
@@ -89,6 +96,7 @@ private:
         go->AddComponent<BoxCollider>()->SetSize(size);
     }
     std::vector<Rigidbody*> bodies_;
+    std::vector<Rigidbody*> crates_;
     std::vector<float> phase_;
     float time_ = 0;
 };

@@ -5,19 +5,13 @@
 namespace engine {
 
 void CapsuleCollider::SetRadius(float r) {
-    if (!(r >= 0.0f)) {
-        Log::Error("CapsuleCollider on \"{}\": radius {} must not be negative", gameObject()->name(), r);
-        return;
-    }
+    if (!ValidSize(r, "radius")) return;
     radius_ = r;
     ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float h) {
-    if (!(h >= 0.0f)) {
-        Log::Error("CapsuleCollider on \"{}\": height {} must not be negative", gameObject()->name(), h);
-        return;
-    }
+    if (!ValidSize(h, "height")) return;
     height_ = h;
     ShapeChanged();
 }

@@ -1,9 +1,12 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -46,6 +49,12 @@ void Collider::SetMaterial(const PhysicMaterial& m) {
 
 void Collider::ShapeChanged() {
     if (PhysicsScene* s = ActiveScene()) s->ColliderShapeChanged(this);
+}
+
+bool Collider::ValidSize(float value, const char* what) const {
+    if (value >= 0.0f && std::isfinite(value)) return true;
+    Log::Error("collider on \"{}\": {} {} must be a size of zero or more", gameObject()->name(), what, value);
+    return false;
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

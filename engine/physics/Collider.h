@@ -52,6 +52,8 @@ protected:
     void OnDisable() override;
     /// Subclasses call this after a size changes.
     void ShapeChanged();
+    /// False (and logged) when a size is negative or not a number.
+    bool ValidSize(float value, const char* what) const;
 
 private:
     friend class PhysicsScene;

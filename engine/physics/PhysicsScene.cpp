@@ -72,14 +72,27 @@ btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject*
 
 /// Bullet's world, minus the box and pair updates at the start of its collision detection:
 /// PhysicsScene::Step has done both before its own shape pass, on the same poses.
+/// Its narrowphase visits only the pairs the solver needs, which the shape pass listed.
 class SteppedWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    SteppedWorld(btCollisionDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                 btCollisionConfiguration* c, const std::vector<btBroadphasePair*>& solverPairs)
+        : btDiscreteDynamicsWorld(d, b, s, c), dispatcher_(d), solverPairs_(solverPairs) {}
     void performDiscreteCollisionDetection() override {
-        if (btDispatcher* d = getDispatcher())
-            d->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), getDispatchInfo(), d);
+        btNearCallback near = dispatcher_->getNearCallback();
+        for (btBroadphasePair* pair : solverPairs_) near(*pair, *dispatcher_, getDispatchInfo());
     }
+
+private:
+    btCollisionDispatcher* dispatcher_;
+    const std::vector<btBroadphasePair*>& solverPairs_;
 };
+
+bool SameShape(const WorldShape& a, const WorldShape& b) {
+    if (a.type != b.type) return false;
+    if (a.type == WorldShape::Box) return a.center == b.center && a.axes == b.axes && a.half == b.half;
+    return a.a == b.a && a.b == b.b && a.radius == b.radius;
+}
 
 btCollisionShape* MakeShape(const ShapeDims& d) {
     switch (d.type) {
@@ -146,9 +159,13 @@ void PhysicsScene::CreateWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // Moving leaves are fattened along their motion by their own size, so a body walking steadily
+    // re-enters the tree (and re-finds its pairs) far less often.
+    broadphase_->m_prediction = 1.0f;
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(),
+                                            solverPairs_);
     world_->setGravity(ToBt(settings_.gravity));
     // Static colliders and triggers are moved (and their boxes updated) by us when they change.
     world_->setForceUpdateAllAabbs(false);
@@ -365,6 +382,7 @@ void PhysicsScene::Teleport(Rigidbody* rb, const Vec3* position, const Quat* rot
     if (rb->proxy_ < 0 || !LiveBody(rb)) return;
     PhysicsProxy& p = proxies_[rb->proxy_];
     Pose tp{t->position(), t->rotation()};
+    p.transformPose = tp;
     SetBodyPose(p, tp);
     auto* body = static_cast<btRigidBody*>(p.object);
     body->setInterpolationWorldTransform(body->getWorldTransform());
@@ -460,6 +478,7 @@ void PhysicsScene::PlaceCollider(Collider* c) {
     PhysicsProxy& p = proxies_[index];
     ColliderSlot slot;
     slot.collider = c;
+    slot.layerBit = 1u << c->gameObject()->layer();
     p.slots.push_back(slot);
     c->proxy_ = index;
     c->slot_ = static_cast<int>(p.slots.size()) - 1;
@@ -480,8 +499,11 @@ void PhysicsScene::CreateColliderProxy(Collider* c, Rigidbody* owner) {
     p.layer = c->gameObject()->layer();
     p.scale = scale;
     p.version = c->transform()->version();
+    CacheRider(p, pos, rot);
     ColliderSlot& s = p.slots.emplace_back();
     s.collider = c;
+    s.layerBit = 1u << p.layer;
+    s.trigger = trigger;
     s.dims = c->Dims(scale);
     s.shape = MakeShape(s.dims);
     s.world = s.dims.Place(pos, glm::mat3_cast(rot));
@@ -526,6 +548,7 @@ void PhysicsScene::BuildBodyShape(PhysicsProxy& p) {
     }
     p.slots.resize(kept);
     Pose tp{t->position(), t->rotation()};
+    p.transformPose = tp;
     Pose toLocal = tp.Inverse();
     float volume = 0.0f;
     Vec3 centroid(0.0f);
@@ -788,12 +811,47 @@ void PhysicsScene::SetBodyPose(PhysicsProxy& p, const Pose& transformPose) {
     body->setDeactivationTime(0.0f);
 }
 
-void PhysicsScene::UpdateSlotShapes(PhysicsProxy& p, const Pose& objectPose) {
+bool PhysicsScene::UpdateSlotShapes(PhysicsProxy& p, const Pose& objectPose) {
+    bool changed = false;
     for (ColliderSlot& s : p.slots) {
         if (!s.collider) continue;
         Pose w = objectPose * s.local;
-        s.world = s.dims.Place(w.position, glm::mat3_cast(w.rotation));
+        WorldShape placed = s.dims.Place(w.position, glm::mat3_cast(w.rotation));
+        if (!SameShape(placed, s.world)) {
+            s.world = placed;
+            changed = true;
+        }
     }
+    if (changed) p.shapeMovedAt = pass_;
+    return changed;
+}
+
+bool PhysicsScene::RiderFrame(PhysicsProxy& p, Vec3& position, Quat& rotation) const {
+    if (!p.riderValid || !p.rb || p.rb->proxy_ < 0) return false;
+    const Transform* t = p.transform;
+    const Transform* bt = p.rb->transform();
+    if (bt->parent() || bt->localScale() != p.riderBodyScale) return false;
+    if (t != bt && (t->parent() != bt || t->localPosition() != p.riderLocalPosition ||
+                    t->localRotation() != p.riderLocalRotation || t->localScale() != p.riderLocalScale))
+        return false;
+    Pose frame = proxies_[p.rb->proxy_].transformPose * p.riderOffset;
+    position = frame.position;
+    rotation = frame.rotation;
+    return true;
+}
+
+void PhysicsScene::CacheRider(PhysicsProxy& p, const Vec3& position, const Quat& rotation) {
+    p.riderValid = false;
+    if (!p.rb) return;
+    Transform* t = p.transform;
+    Transform* bt = p.rb->transform();
+    if (bt->parent() || (t != bt && t->parent() != bt)) return;
+    p.riderValid = true;
+    p.riderOffset = Pose{bt->position(), bt->rotation()}.Inverse() * Pose{position, rotation};
+    p.riderLocalPosition = t->localPosition();
+    p.riderLocalRotation = t->localRotation();
+    p.riderLocalScale = t->localScale();
+    p.riderBodyScale = bt->localScale();
 }
 
 void PhysicsScene::SyncColliderProxy(PhysicsProxy& p) {
@@ -801,9 +859,12 @@ void PhysicsScene::SyncColliderProxy(PhysicsProxy& p) {
     if (v == p.version) return;
     p.version = v;
     ColliderSlot& s = p.slots[0];
-    Vec3 pos, scale;
+    Vec3 pos, scale = p.scale;
     Quat rot;
-    s.collider->Frame(pos, rot, scale);
+    if (!RiderFrame(p, pos, rot)) {
+        s.collider->Frame(pos, rot, scale);
+        CacheRider(p, pos, rot);
+    }
     if (scale != p.scale) {
         // Rescaled: a new shape in place; pairs made for the old one are dropped.
         p.scale = scale;
@@ -813,10 +874,15 @@ void PhysicsScene::SyncColliderProxy(PhysicsProxy& p) {
         broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(p.object->getBroadphaseHandle(), dispatcher_.get());
         p.object->setCollisionShape(s.shape);
         delete old;
+        s.world = WorldShape{};
     }
     p.object->setWorldTransform(ToBt(Pose{pos, rot}));
+    WorldShape placed = s.dims.Place(pos, glm::mat3_cast(rot));
+    // A sphere or capsule turned about its own axis covers the same space: its box can stay.
+    if (SameShape(placed, s.world)) return;
+    s.world = placed;
+    p.shapeMovedAt = pass_;
     world_->updateSingleAabb(p.object);
-    s.world = s.dims.Place(pos, glm::mat3_cast(rot));
 }
 
 void PhysicsScene::SyncTransforms() {
@@ -826,6 +892,7 @@ void PhysicsScene::SyncTransforms() {
         uint32_t v = p.transform->version();
         if (v == p.version || !p.object) continue;
         Pose tp{p.transform->position(), p.transform->rotation()};
+        p.transformPose = tp;
         SetBodyPose(p, tp);
         p.version = v;
         UpdateSlotShapes(p, tp * p.comOffset);
@@ -850,11 +917,11 @@ void PhysicsScene::SyncBodiesBeforeStep(float dt) {
         uint32_t v = t->version();
         if (v != p.version) {
             Pose tp{t->position(), t->rotation()};
+            p.transformPose = tp;
             SetBodyPose(p, tp);
             p.version = v;
-            UpdateSlotShapes(p, tp * p.comOffset);
-            world_->updateSingleAabb(body); // pairs are found now, before the shape pass
-            p.movedAt = steps_;
+            // Pairs are found now, before the shape pass.
+            if (UpdateSlotShapes(p, tp * p.comOffset) || p.slots.size() != 1) world_->updateSingleAabb(body);
             if (!rb->kinematic_) p.previous = p.current = tp;
         }
         if (!rb->kinematic_) {
@@ -877,6 +944,8 @@ void PhysicsScene::SyncBodiesBeforeStep(float dt) {
             p.layer = layer;
             UpdateFilter(p);
         }
+        for (ColliderSlot& s : p.slots)
+            if (s.collider) s.layerBit = 1u << s.collider->gameObject()->layer();
     }
 }
 
@@ -890,6 +959,7 @@ void PhysicsScene::WriteBackBodies() {
         if (!p.awakeAtStep && !awake) continue;
         Pose bw = FromBt(body->getWorldTransform());
         Pose tp = bw * p.comOffset.Inverse();
+        p.transformPose = tp;
         p.previous = awake ? p.current : tp;
         p.current = tp;
         p.transform->SetPositionAndRotation(tp.position, tp.rotation);
@@ -902,6 +972,7 @@ void PhysicsScene::WriteBackBodies() {
 
 void PhysicsScene::Step(float dt) {
     if (dt <= 0.0f) return;
+    ++pass_;
     ProcessPending();
     if (filtersDirty_) ReAddAll();
     SyncBodiesBeforeStep(dt);
@@ -911,6 +982,7 @@ void PhysicsScene::Step(float dt) {
         int layer = p.slots[0].collider->gameObject()->layer();
         if (layer != p.layer) {
             p.layer = layer;
+            p.slots[0].layerBit = 1u << layer;
             UpdateFilter(p);
         }
     }
@@ -967,22 +1039,30 @@ Vec3 PhysicsScene::ContactVelocity(const PhysicsProxy& p) const {
     return body->awakeAtStep ? body->stepVelocity : Vec3(0.0f);
 }
 
-void PhysicsScene::TestSlots(const PhysicsProxy& a, const PhysicsProxy& b, ContactTracker::Kind kind) {
+void PhysicsScene::Confirm(const ColliderSlot& sa, const ColliderSlot& sb, const PhysicsProxy& a,
+                           const PhysicsProxy& b, ContactTracker::Kind kind) {
+    ContactTracker::Event* e =
+        contacts_.Touch(static_cast<uint32_t>(sa.collider->id_), static_cast<uint32_t>(sb.collider->id_), kind);
+    if (!e || kind != ContactTracker::Kind::Collision) return;
+    float depth;
+    ShapeGeometry::Contact(sa.world, sb.world, e->point[0], e->normal[0], depth);
+    e->separation[0] = -depth;
+    e->count = 1;
+    e->relativeVelocity = ContactVelocity(b) - ContactVelocity(a);
+}
+
+bool PhysicsScene::TestSlots(const PhysicsProxy& a, const PhysicsProxy& b, ContactTracker::Kind kind) {
     float margin = kind == ContactTracker::Kind::Collision ? kContactOffset : 0.0f;
+    bool any = false;
     for (const ColliderSlot& sa : a.slots) {
         if (!sa.collider) continue;
         for (const ColliderSlot& sb : b.slots) {
             if (!sb.collider || !ShapeGeometry::Overlap(sa.world, sb.world, margin)) continue;
-            ContactTracker::Event* e = contacts_.Touch(static_cast<uint32_t>(sa.collider->id_),
-                                                       static_cast<uint32_t>(sb.collider->id_), kind);
-            if (!e || kind != ContactTracker::Kind::Collision) continue;
-            float depth;
-            ShapeGeometry::Contact(sa.world, sb.world, e->point[0], e->normal[0], depth);
-            e->separation[0] = -depth;
-            e->count = 1;
-            e->relativeVelocity = ContactVelocity(b) - ContactVelocity(a);
+            any = true;
+            Confirm(sa, sb, a, b, kind);
         }
     }
+    return any;
 }
 
 void PhysicsScene::TouchManifold(const btPersistentManifold* m) {
@@ -1016,24 +1096,40 @@ void PhysicsScene::TouchManifold(const btPersistentManifold* m) {
 }
 
 void PhysicsScene::ShapePass() {
+    solverPairs_.clear();
     btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         btBroadphasePair& bp = pairs[i];
         const PhysicsProxy& a = proxies_[static_cast<btCollisionObject*>(bp.m_pProxy0->m_clientObject)->getUserIndex()];
         const PhysicsProxy& b = proxies_[static_cast<btCollisionObject*>(bp.m_pProxy1->m_clientObject)->getUserIndex()];
-        if (a.kind == ProxyKind::Trigger || b.kind == ProxyKind::Trigger) {
-            TestSlots(a, b, ContactTracker::Kind::Trigger);
+        ContactTracker::Kind kind = ContactTracker::Kind::Trigger;
+        if (a.kind != ProxyKind::Trigger && b.kind != ProxyKind::Trigger) {
+            bool dynamicA = a.kind == ProxyKind::Body && !a.rb->kinematic_;
+            bool dynamicB = b.kind == ProxyKind::Body && !b.rb->kinematic_;
+            if (dynamicA || dynamicB) {
+                // Bullet's contacts; a kinematic body that moved next to a sleeping one may push it.
+                solverPairs_.push_back(&bp);
+                const PhysicsProxy& other = dynamicA ? b : a;
+                if (other.kind == ProxyKind::Body && other.shapeMovedAt == pass_ && !other.slots.empty())
+                    needDynamics_ = true;
+                continue;
+            }
+            kind = ContactTracker::Kind::Collision;
+        }
+        if (a.slots.size() != 1 || b.slots.size() != 1) {
+            TestSlots(a, b, kind);
             continue;
         }
-        bool dynamicA = a.kind == ProxyKind::Body && !a.rb->kinematic_;
-        bool dynamicB = b.kind == ProxyKind::Body && !b.rb->kinematic_;
-        if (!dynamicA && !dynamicB) {
-            TestSlots(a, b, ContactTracker::Kind::Collision);
-        } else if (!needDynamics_) {
-            // A kinematic body that moved next to a sleeping one may push it: the solver must run.
-            const PhysicsProxy& other = dynamicA ? b : a;
-            needDynamics_ = other.kind == ProxyKind::Body && other.movedAt == steps_ && !other.slots.empty();
+        // One collider a side: the pair remembers its last test (pass << 1 | touching), and while
+        // neither shape has changed since, that answer still holds.
+        auto info = reinterpret_cast<uintptr_t>(bp.m_internalInfo1);
+        uint64_t tested = info >> 1;
+        if (info != 0 && a.shapeMovedAt < tested && b.shapeMovedAt < tested) {
+            if (info & 1) Confirm(a.slots[0], b.slots[0], a, b, kind);
+            continue;
         }
+        bool touching = TestSlots(a, b, kind);
+        bp.m_internalInfo1 = reinterpret_cast<void*>(static_cast<uintptr_t>(pass_ << 1 | (touching ? 1 : 0)));
     }
 }
 

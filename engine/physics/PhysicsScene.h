@@ -23,6 +23,8 @@ class Transform;
 /// One collider inside a proxy.
 struct ColliderSlot {
     Collider* collider = nullptr;      ///< null once the collider left, until the shape is rebuilt
+    uint32_t layerBit = 1;             ///< 1 << the collider's layer as of the last step (queries)
+    bool trigger = false;
     btCollisionShape* shape = nullptr; ///< owned
     ShapeDims dims;
     Pose local;                        ///< relative to the proxy's Bullet frame
@@ -51,9 +53,18 @@ struct PhysicsProxy {
     Pose comOffset;           ///< Body: Bullet frame (centre of mass) relative to the transform
     Vec3 scale{1.0f};         ///< lossy scale the shape was built with (static, trigger)
     float dampingStep = 0.0f; ///< step the damping was converted for
-    uint64_t movedAt = ~0ull; ///< Body: the step at which its transform last moved it
+    uint64_t shapeMovedAt = 0; ///< the pass in which a slot's world shape last changed
     Vec3 stepVelocity{0.0f};  ///< Body: velocity when the step began (contact relative velocity)
     Pose previous, current;   ///< Body: transform poses of the last two steps (interpolation)
+    Pose transformPose;       ///< Body: its transform's pose as last applied
+    // Trigger riding on a body, on the body's object or a direct child of it: while the locals
+    // below hold, its frame is the body's transform pose times `riderOffset`, no matrix needed.
+    bool riderValid = false;
+    Pose riderOffset;
+    Vec3 riderLocalPosition{0.0f};
+    Quat riderLocalRotation{QuatIdentity};
+    Vec3 riderLocalScale{1.0f};
+    Vec3 riderBodyScale{1.0f};
     std::vector<ColliderSlot> slots;
     std::vector<int> triggers; ///< Body: trigger proxies riding on it
 };
@@ -148,13 +159,20 @@ private:
     void UpdateFilter(PhysicsProxy& p);
     void ReAddAll();
     void SetBodyPose(PhysicsProxy& p, const Pose& transformPose);
-    void UpdateSlotShapes(PhysicsProxy& p, const Pose& objectPose);
+    /// Places the slots at the proxy's pose; true when a shape changed.
+    bool UpdateSlotShapes(PhysicsProxy& p, const Pose& objectPose);
     void SyncColliderProxy(PhysicsProxy& p);
+    /// For a trigger on a body: its frame from the body's pose when its locals are unchanged.
+    bool RiderFrame(PhysicsProxy& p, Vec3& position, Quat& rotation) const;
+    void CacheRider(PhysicsProxy& p, const Vec3& position, const Quat& rotation);
     void SyncBodiesBeforeStep(float dt);
     void WriteBackBodies();
     void ShapePass();
     void ManifoldPass();
-    void TestSlots(const PhysicsProxy& a, const PhysicsProxy& b, ContactTracker::Kind kind);
+    /// Exact tests of every slot pair; true when any touches.
+    bool TestSlots(const PhysicsProxy& a, const PhysicsProxy& b, ContactTracker::Kind kind);
+    void Confirm(const ColliderSlot& sa, const ColliderSlot& sb, const PhysicsProxy& a, const PhysicsProxy& b,
+                 ContactTracker::Kind kind);
     void TouchManifold(const btPersistentManifold* m);
     Vec3 ContactVelocity(const PhysicsProxy& p) const;
     void BuildJoint(Joint* j);
@@ -185,6 +203,8 @@ private:
     bool jointsDirty_ = false;
     bool filtersDirty_ = false;
     int awakeBodies_ = 0;       ///< dynamic bodies awake as this step begins
+    uint64_t pass_ = 1;         ///< counts steps; stamps shape changes and pair tests
+    std::vector<btBroadphasePair*> solverPairs_; ///< this step's pairs for Bullet's narrowphase
     bool needDynamics_ = false; ///< this step needs Bullet's solver
 
     ContactTracker contacts_;

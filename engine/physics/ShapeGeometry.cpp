@@ -223,30 +223,37 @@ bool RayRoundedBox(const Vec3& o, const Vec3& d, const Vec3& h, float r, float m
             return true;
         }
     }
+    // Not on a face: the first touch is on the corner sphere or one of the three edges meeting
+    // at the corner of the entry point's octant. Mirror that octant to (+, +, +).
+    Vec3 pe = o + d * tmin;
+    Vec3 sg(pe.x < 0 ? -1.0f : 1.0f, pe.y < 0 ? -1.0f : 1.0f, pe.z < 0 ? -1.0f : 1.0f);
+    Vec3 mo = o * sg, md = d * sg;
+    Vec3 oc = mo - h;
     float best = kInf;
-    Vec3 ba, bb;
+    int edge = -1; // -1 corner, else the axis the edge runs along
+    float tc = RaySphere(mo, md, h, r);
+    if (tc >= 0.0f) best = tc;
     for (int k = 0; k < 3; ++k) {
         int i = (k + 1) % 3, j = (k + 2) % 3;
-        for (float si : {-1.0f, 1.0f})
-            for (float sj : {-1.0f, 1.0f}) {
-                Vec3 ea, eb;
-                ea[i] = eb[i] = si * h[i];
-                ea[j] = eb[j] = sj * h[j];
-                ea[k] = -h[k];
-                eb[k] = h[k];
-                float t = RayCapsuleOutside(o, d, ea, eb, r);
-                if (t >= 0.0f && t < best) {
-                    best = t;
-                    ba = ea;
-                    bb = eb;
-                }
-            }
+        float qa = md[i] * md[i] + md[j] * md[j];
+        if (qa <= kEps) continue;
+        float qb = oc[i] * md[i] + oc[j] * md[j];
+        float qc = oc[i] * oc[i] + oc[j] * oc[j] - r * r;
+        float disc = qb * qb - qa * qc;
+        if (disc <= 0.0f) continue;
+        float t = (-qb - std::sqrt(disc)) / qa;
+        if (t >= 0.0f && t < best && std::fabs(mo[k] + md[k] * t) < h[k]) {
+            best = t;
+            edge = k;
+        }
     }
     if (best > maxT) return false;
     tHit = best;
-    Vec3 p = o + d * best;
-    point = ShapeGeometry::ClosestOnSegment(ba, bb, p);
-    normal = SafeNormal(p - point, -d);
+    Vec3 p = mo + md * best;
+    Vec3 near = h; // nearest point of the corner or edge, mirrored
+    if (edge >= 0) near[edge] = p[edge];
+    point = near * sg;
+    normal = SafeNormal((p - near) * sg, -d);
     return true;
 }
 
@@ -419,8 +426,12 @@ void ShapeGeometry::Contact(const WorldShape& s, const WorldShape& t, Vec3& poin
     if (!s.isBox() && !t.isBox()) {
         Vec3 c1, c2;
         float dist = std::sqrt(SegmentSegment(s.a, s.b, t.a, t.b, c1, c2));
-        Vec3 axis = s.b - s.a;
-        normal = SafeNormal(c1 - c2, glm::dot(axis, axis) > kEps ? AnyPerpendicular(glm::normalize(axis)) : Vec3(0, 1, 0));
+        // Cores that cross have no nearest direction: part them across both.
+        Vec3 axis = s.b - s.a, across = glm::cross(axis, t.b - t.a);
+        Vec3 fallback = glm::dot(across, across) > kEps ? glm::normalize(across)
+                        : glm::dot(axis, axis) > kEps  ? AnyPerpendicular(glm::normalize(axis))
+                                                       : Vec3(0, 1, 0);
+        normal = SafeNormal(c1 - c2, fallback);
         depth = s.radius + t.radius - dist;
         point = 0.5f * ((c1 - normal * s.radius) + (c2 + normal * t.radius));
         return;
@@ -432,30 +443,32 @@ void ShapeGeometry::Contact(const WorldShape& s, const WorldShape& t, Vec3& poin
     }
     if (!s.isBox()) {
         SegBox sb = SegmentBox(s.a, s.b, t);
-        float dist = std::sqrt(sb.dist2);
-        if (dist > 1e-6f) {
+        float dist = glm::length(sb.onSegment - sb.onBox);
+        if (sb.dist2 > 1e-10f && dist > 1e-6f) {
             normal = (sb.onSegment - sb.onBox) / dist;
             depth = s.radius - dist;
             point = sb.onBox;
             return;
         }
-        // The core is inside the box: leave through the nearest face.
-        const Vec3& p = sb.localSeg;
+        // The core reaches into the box: push it out through the face that frees the whole core
+        // soonest (both ends past the face plane by the radius).
+        Vec3 e0 = ToLocal(t, s.a), e1 = ToLocal(t, s.b);
         int axis = 0;
-        float least = kInf;
-        for (int i = 0; i < 3; ++i) {
-            float room = t.half[i] - std::fabs(p[i]);
-            if (room < least) {
-                least = room;
-                axis = i;
+        float sign = 1.0f, least = kInf;
+        for (int i = 0; i < 3; ++i)
+            for (float sg : {-1.0f, 1.0f}) {
+                float need = s.radius + t.half[i] - std::min(sg * e0[i], sg * e1[i]);
+                if (need < least) {
+                    least = need;
+                    axis = i;
+                    sign = sg;
+                }
             }
-        }
-        float sign = p[axis] < 0.0f ? -1.0f : 1.0f;
         normal = t.axes[axis] * sign;
-        depth = s.radius + least;
-        Vec3 onFace = p;
+        depth = least;
+        Vec3 onFace = sb.localSeg;
         onFace[axis] = sign * t.half[axis];
-        point = ToWorld(t, onFace);
+        point = ToWorld(t, ClampToBox(onFace, t.half));
         return;
     }
     Vec3 axis(0, 1, 0);

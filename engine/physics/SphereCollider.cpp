@@ -1,14 +1,11 @@
 #include "engine/physics/SphereCollider.h"
 
-#include "engine/core/Log.h"
+#include <algorithm>
 
 namespace engine {
 
 void SphereCollider::SetRadius(float r) {
-    if (!(r >= 0.0f)) {
-        Log::Error("SphereCollider on \"{}\": radius {} must not be negative", gameObject()->name(), r);
-        return;
-    }
+    if (!ValidSize(r, "radius")) return;
     radius_ = r;
     ShapeChanged();
 }

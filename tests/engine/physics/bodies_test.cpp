@@ -239,3 +239,117 @@ TEST_F(BodiesTest, DragSlowsABody) {
 }
 
 } // namespace
+
+namespace {
+
+class SurfacesTest : public PhysicsTest {
+protected:
+    /// Drops a ball of this material from 2 m onto the plain floor; returns its highest rebound.
+    float Rebound(const PhysicMaterial& m) {
+        GameObject* ball = Make("Ball", Vec3(x_ += 3.0f, 2.0f, 0));
+        AddSphere(ball, 0.25f)->SetMaterial(m);
+        AddBody(ball);
+        float best = 0, lowestSpeed = 0;
+        bool landed = false;
+        for (int i = 0; i < 150; ++i) {
+            Steps(1);
+            float y = ball->transform()->position().y;
+            float vy = ball->GetComponent<Rigidbody>()->velocity().y;
+            if (vy < lowestSpeed) lowestSpeed = vy;
+            if (!landed && vy > 0.0f) landed = true;
+            if (landed) best = std::max(best, y - 0.25f);
+            if (landed && vy < 0.0f) break;
+        }
+        return best;
+    }
+    /// Slides a crate of this material at 4 m/s over the floor; returns how far it got in 2 s.
+    float Slide(const PhysicMaterial& m) {
+        GameObject* crate = Make("Crate", Vec3(-10, 0.5f, z_ += 3.0f));
+        AddBox(crate, Vec3(1))->SetMaterial(m);
+        Rigidbody* rb = AddBody(crate);
+        Steps(1);
+        rb->SetVelocity(Vec3(4, 0, 0));
+        Steps(100);
+        return crate->transform()->position().x + 10.0f;
+    }
+    float x_ = -20, z_ = -10;
+};
+
+TEST_F(SurfacesTest, BouncinessAndItsCombineModeSetTheRebound) {
+    Floor(); // bounciness 0
+    PhysicMaterial dead, bouncy, maxBouncy;
+    bouncy.bounciness = 0.8f;       // averaged with the floor's 0
+    maxBouncy.bounciness = 0.8f;
+    maxBouncy.bounceCombine = PhysicMaterialCombine::Maximum;
+    float h0 = Rebound(dead), h1 = Rebound(bouncy), h2 = Rebound(maxBouncy);
+    EXPECT_LT(h0, 0.05f);
+    EXPECT_GT(h1, 0.15f);
+    EXPECT_GT(h2, h1 + 0.3f);
+}
+
+TEST_F(SurfacesTest, FrictionSlowsASlidingCrate) {
+    Floor(); // friction 0.6
+    PhysicMaterial ice, rubber;
+    ice.dynamicFriction = 0.0f;
+    ice.frictionCombine = PhysicMaterialCombine::Minimum;
+    rubber.dynamicFriction = 1.0f;
+    rubber.frictionCombine = PhysicMaterialCombine::Maximum;
+    float onIce = Slide(ice), onRubber = Slide(rubber);
+    EXPECT_GT(onIce, 7.0f);   // barely slowed over 2 s
+    EXPECT_LT(onRubber, 1.5f); // 4 m/s stopped by μ = 1 within about 0.8 m
+}
+
+TEST_F(SurfacesTest, InterpolationSmoothsTheTransformBetweenSteps) {
+    // Frames of 1/60 s over steps of 1/50 s: without interpolation the transform stands still
+    // every sixth frame; with it, it advances every frame by about v / 60.
+    struct Case {
+        RigidbodyInterpolation mode;
+        bool smooth;
+    } cases[] = {{RigidbodyInterpolation::None, false}, {RigidbodyInterpolation::Interpolate, true}};
+    float z = 0;
+    for (const Case& c : cases) {
+        GameObject* go = Make("Glider", Vec3(0, 5, z += 3));
+        AddSphere(go, 0.5f);
+        Rigidbody* rb = AddBody(go);
+        rb->SetUseGravity(false);
+        rb->SetInterpolation(c.mode);
+        rb->SetVelocity(Vec3(3, 0, 0));
+        Step(12);
+        float last = go->transform()->position().x, least = 1e9f, most = 0;
+        for (int i = 0; i < 30; ++i) {
+            Step(1);
+            float x = go->transform()->position().x;
+            least = std::min(least, x - last);
+            most = std::max(most, x - last);
+            last = x;
+        }
+        if (c.smooth) {
+            EXPECT_GT(least, 0.02f);
+            EXPECT_LT(most, 0.08f);
+        } else {
+            EXPECT_LT(least, 1e-4f);
+        }
+    }
+}
+
+TEST_F(SurfacesTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
+    GameObject* wall = Make("Wall", Vec3(5, 0, 0));
+    AddBox(wall, Vec3(0.1f, 4, 4));
+    struct Case {
+        CollisionDetectionMode mode;
+        bool passes;
+    } cases[] = {{CollisionDetectionMode::Discrete, true}, {CollisionDetectionMode::Continuous, false}};
+    float y = -1;
+    for (const Case& c : cases) {
+        GameObject* bullet = Make("Bullet", Vec3(0, y += 1.0f, 0));
+        AddSphere(bullet, 0.1f);
+        Rigidbody* rb = AddBody(bullet);
+        rb->SetUseGravity(false);
+        rb->SetCollisionDetectionMode(c.mode);
+        rb->SetVelocity(Vec3(150, 0, 0)); // 3 m a step
+        Steps(5);
+        EXPECT_EQ(bullet->transform()->position().x > 5.0f, c.passes) << "mode " << static_cast<int>(c.mode);
+    }
+}
+
+} // namespace

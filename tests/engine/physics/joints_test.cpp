@@ -104,6 +104,24 @@ TEST_F(JointsTest, AJointRebuildsWhenItsBodyComesBack) {
     EXPECT_TRUE(neck->isActive());
 }
 
+TEST_F(JointsTest, ARagdollTurnedToTriggersFallsThroughTheFloorStillJointed) {
+    // Dying fighters' ragdolls switch every collider to a trigger and fly through everything.
+    Floor();
+    auto* floorLog = GameObject::Find("Floor")->AddComponent<ContactLog>();
+    BuildRagdoll();
+    Steps(1);
+    AnchorProbe spineProbe = AnchorProbe::Of(spine);
+    for (GameObject* part : {pelvis, chest, head}) part->GetComponent<Collider>()->SetIsTrigger(true);
+    pelvisBody->AddForce(Vec3(0, 2, 0), ForceMode::VelocityChange);
+    Steps(60);
+    EXPECT_LT(pelvis->transform()->position().y, -2.0f);
+    EXPECT_LT(spineProbe.Gap(), 0.05f);
+    EXPECT_TRUE(spine->isActive());
+    // Passing the floor, each part is reported once as a trigger and never as a collision.
+    EXPECT_EQ(floorLog->Count("trigger-enter"), 3);
+    EXPECT_EQ(floorLog->Count("collision-enter"), 0);
+}
+
 TEST_F(JointsTest, HingeToTheWorldSwingsAboutItsAnchor) {
     GameObject* bob = Make("Bob", Vec3(1, 0, 0));
     AddSphere(bob, 0.1f);
