@@ -1,10 +1,12 @@
 // nimbrel: init (options, log, saved state, engine systems) / run the frame loop / de-init.
 #include "app/AppOptions.h"
 
+#include "content/models/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
 
 #include <chrono>
 #include <filesystem>
@@ -42,11 +44,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    RenderSystem::Startup();
+    content::DemoScene::Register();
     Application::SetHeartbeat([](int seconds) {
         Log::Debug("t={}s frame={} objects={}", seconds, Time::frameCount(), ObjectRegistry::LiveCount());
     });
 
-    std::string first = opt.scene.empty() ? "Startup" : opt.scene;
+    // Until the game's scenes exist, a window with no --scene shows the model showcase.
+    std::string first = !opt.scene.empty() ? opt.scene : Window::Get() ? "Demo" : "Startup";
     if (!SceneManager::HasScene(first)) SceneManager::RegisterScene(first, [](Scene&) {});
     SceneManager::LoadSceneImmediate(first);
 
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
 
     // ---- de-init ----
     Application::Shutdown();
+    RenderSystem::Shutdown();
     Window::Destroy();
     Prefs::Close();
     return rc;

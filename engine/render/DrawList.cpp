@@ -69,15 +69,17 @@ void DrawList::Emit(std::vector<Batch>& out, const Item* begin, const Item* end)
         if (it->kind == DrawKind::Mesh) {
             if (!merge)
                 out.push_back({it->mesh, it->material, it->subMesh, it->kind, it->receiveShadows,
-                               static_cast<uint32_t>(instances_.size()), 0});
+                               static_cast<uint32_t>(instances_.size()), 0, it->queue, it->distance});
             instances_.insert(instances_.end(), raw_.begin() + it->data, raw_.begin() + it->data + it->count);
         } else {
             if (!merge)
-                out.push_back({nullptr, it->material, 0, it->kind, false, static_cast<uint32_t>(billboards_.size()), 0});
+                out.push_back({nullptr, it->material, 0, it->kind, false, static_cast<uint32_t>(billboards_.size()), 0,
+                               it->queue, it->distance});
             billboards_.insert(billboards_.end(), rawBillboards_.begin() + it->data,
                                rawBillboards_.begin() + it->data + it->count);
         }
         out.back().count += it->count;
+        out.back().nearest = std::min(out.back().nearest, it->distance);
     }
 }
 
@@ -101,6 +103,11 @@ void DrawList::Finish() {
         return a.sortingOrder < b.sortingOrder;
     });
     Emit(opaque_, items_.data(), items_.data() + (split - items_.begin()));
+    // Near batches first, so the depth test spares the pixels they cover from later ones.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Batch& a, const Batch& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.nearest < b.nearest;
+    });
     Emit(transparent_, items_.data() + (split - items_.begin()), items_.data() + items_.size());
 }
 

@@ -24,6 +24,16 @@ struct RenderView {
     uint32_t cullingMask = 0xffffffffu;
     /// Shadow-map pass: only casters, depth only.
     bool shadowPass = false;
+    /// Fraction of the view height covered by an object of size s at distance d: s * lodScale / d
+    /// (perspective), s * lodScale (orthographic).
+    float lodScale = 1.0f;
+    bool orthographic = false;
+    /// Share of the view height an object of `size` world units covers at `position`.
+    float ScreenFraction(float size, const Vec3& position) const {
+        if (orthographic) return size * lodScale;
+        float d = glm::length(position - this->position);
+        return d > 1e-4f ? size * lodScale / d : 1e9f;
+    }
 };
 
 /// Per-instance data of a mesh draw: rows of the object-to-world matrix and a colour. 64 bytes.
@@ -53,6 +63,9 @@ struct Batch {
     /// Range in instances() or billboards().
     uint32_t first = 0;
     uint32_t count = 0;
+    int queue = 0;
+    /// Squared distance of the nearest draw in the batch (opaque batches go near to far).
+    float nearest = 0.0f;
 };
 
 /// The draws gathered for one view: renderers add items, Finish() sorts them (opaque by state so

@@ -139,8 +139,8 @@ void GlRenderer::UploadInstances(const DrawList& list) {
     }
 }
 
-GlProgram& GlRenderer::UseProgram(ProgramId id, const FrameUniforms& fu) {
-    GlProgram& p = programs_.Get(id);
+GlProgram& GlRenderer::UseProgram(ProgramId id, uint8_t features, const FrameUniforms& fu) {
+    GlProgram& p = programs_.Get(id, features);
     if (p.id != program_) {
         glUseProgram(p.id);
         program_ = p.id;
@@ -170,10 +170,10 @@ GlProgram& GlRenderer::UseProgram(ProgramId id, const FrameUniforms& fu) {
     return p;
 }
 
-void GlRenderer::ApplyMaterial(GlProgram& p, const Material& m, bool receiveShadows) {
-    if (material_ == &m && receive_ == static_cast<int>(receiveShadows)) return;
+void GlRenderer::ApplyMaterial(GlProgram& p, const Material& m) {
+    if (material_ == &m) return;
     const ProgramUniforms& u = p.u;
-    if (material_ != &m) {
+    {
         material_ = &m;
         const MaterialParams& mp = m.params();
         if (u.baseColor >= 0) glUniform4fv(u.baseColor, 1, glm::value_ptr(mp.baseColor));
@@ -188,8 +188,6 @@ void GlRenderer::ApplyMaterial(GlProgram& p, const Material& m, bool receiveShad
             glBindTexture(GL_TEXTURE_2D, GpuResources::TextureName(t));
         }
     }
-    receive_ = receiveShadows;
-    if (u.receiveShadows >= 0) glUniform1f(u.receiveShadows, receiveShadows ? 1.0f : 0.0f);
 }
 
 int GlRenderer::DrawMesh(const Batch& b) {
@@ -204,14 +202,16 @@ int GlRenderer::DrawMesh(const Batch& b) {
     return static_cast<int>(count);
 }
 
-void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const DrawList& list, const FrameUniforms& fu,
-                             RenderStats& stats) {
-    (void)list;
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const FrameUniforms& fu, RenderStats& stats) {
+    const bool fog = fu.fogParams.z > 0.5f;
     for (const Batch& b : batches) {
-        GlProgram& p = UseProgram(ProgramFor(b), fu);
+        uint8_t features = 0;
+        if (b.material->params().baseMap) features |= kFeatureTexture;
+        if (shadowValid_ && b.receiveShadows) features |= kFeatureShadows;
+        if (fog) features |= kFeatureFog;
+        GlProgram& p = UseProgram(ProgramFor(b), features, fu);
         if (!p.id) continue;
-        // A material change invalidates the cache even if the pointer repeats across programs.
-        ApplyMaterial(p, *b.material, b.receiveShadows);
+        ApplyMaterial(p, *b.material);
         SetBlend(BlendFor(*b.material));
         SetDepthWrite(DepthWriteFor(*b.material));
         SetCull(b.kind == DrawKind::Mesh && b.material->shader()->cull() == CullMode::Back);
@@ -260,7 +260,7 @@ void GlRenderer::RenderShadowMap(const DrawList& list, const Mat4& lightViewProj
         shadowSize_ = resolution;
     }
     if (shadowSize_ <= 0) return;
-    blend_ = depthWrite_ = cull_ = receive_ = -1;
+    blend_ = depthWrite_ = cull_ = -1;
     program_ = 0;
     material_ = nullptr;
     ++stamp_;
@@ -278,11 +278,14 @@ void GlRenderer::RenderShadowMap(const DrawList& list, const Mat4& lightViewProj
     UploadInstances(list);
     FrameUniforms fu;
     fu.viewProj = lightViewProj;
-    GlProgram& p = UseProgram(ProgramId::Depth, fu);
+    GlProgram& p = UseProgram(ProgramId::Depth, 0, fu);
     if (p.id) {
         for (const auto* batches : {&list.opaque(), &list.transparent()}) {
             for (const Batch& b : *batches) {
-                if (b.kind != DrawKind::Mesh || DrawMesh(b) < 0) continue;
+                if (b.kind != DrawKind::Mesh) continue;
+                int indices = DrawMesh(b);
+                if (indices < 0) continue;
+                stats.shadowTriangles += indices / 3 * static_cast<int>(b.count);
                 ++stats.drawCalls;
                 ++stats.shadowDrawCalls;
             }
@@ -290,12 +293,14 @@ void GlRenderer::RenderShadowMap(const DrawList& list, const Mat4& lightViewProj
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
+    // Start rasterising the map now, while the camera pass is still being gathered on the CPU.
+    glFlush();
     shadowValid_ = true;
 }
 
 void GlRenderer::BeginTarget(unsigned fbo, int x, int y, int w, int h, bool clearColor, bool clearDepth,
                              const Color& color) {
-    blend_ = depthWrite_ = cull_ = receive_ = -1;
+    blend_ = depthWrite_ = cull_ = -1;
     program_ = 0;
     material_ = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -322,9 +327,12 @@ void GlRenderer::DrawSky(const Color& top, const Color& horizon) {
     if (!p.id) return;
     glUseProgram(p.id);
     program_ = p.id;
+    material_ = nullptr;
     glUniform3f(p.u.skyTop, top.r, top.g, top.b);
     glUniform3f(p.u.skyHorizon, horizon.r, horizon.g, horizon.b);
-    glDisable(GL_DEPTH_TEST);
+    // Behind everything drawn so far: the depth test leaves only the uncovered pixels.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     SetDepthWrite(false);
     SetBlend(kOpaque);
     SetCull(false);
@@ -333,7 +341,8 @@ void GlRenderer::DrawSky(const Color& top, const Color& horizon) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::Draw(const DrawList& list, const FrameUniforms& fu, RenderStats& stats) {
+void GlRenderer::Draw(const DrawList& list, const FrameUniforms& fu, const Color* skyTop, const Color* skyHorizon,
+                      RenderStats& stats) {
     ++stamp_;
     if (!shadowTex_) RenderShadowMap(DrawList(), Mat4(1.0f), 1, stats), shadowValid_ = false;
     glActiveTexture(GL_TEXTURE1);
@@ -342,8 +351,10 @@ void GlRenderer::Draw(const DrawList& list, const FrameUniforms& fu, RenderStats
     UploadInstances(list);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    DrawBatches(list.opaque(), list, fu, stats);
-    DrawBatches(list.transparent(), list, fu, stats);
+    DrawBatches(list.opaque(), fu, stats);
+    if (skyTop && skyHorizon) DrawSky(*skyTop, *skyHorizon);
+    glEnable(GL_DEPTH_TEST);
+    DrawBatches(list.transparent(), fu, stats);
     glBindVertexArray(0);
 }
 
@@ -365,7 +376,7 @@ void GlRenderer::EndPass(int w, int h) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    blend_ = depthWrite_ = cull_ = receive_ = -1;
+    blend_ = depthWrite_ = cull_ = -1;
     program_ = 0;
     material_ = nullptr;
     shadowValid_ = false;

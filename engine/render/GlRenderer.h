@@ -48,18 +48,20 @@ public:
     void BeginTarget(unsigned fbo, int x, int y, int w, int h, bool clearColor, bool clearDepth, const Color& color);
     /// The next views draw without shadows until RenderShadowMap runs again.
     void InvalidateShadows() { shadowValid_ = false; }
-    void DrawSky(const Color& top, const Color& horizon);
-    void Draw(const DrawList& list, const FrameUniforms& fu, RenderStats& stats);
+    /// Opaque draws, then the sky gradient when colours are given (only where nothing was drawn),
+    /// then the transparent ones.
+    void Draw(const DrawList& list, const FrameUniforms& fu, const Color* skyTop, const Color* skyHorizon,
+              RenderStats& stats);
     /// Leaves the GL state the other passes may assume (see RenderSystem).
     void EndPass(int screenWidth, int screenHeight);
 
 private:
-    void DrawBatches(const std::vector<Batch>& batches, const DrawList& list, const FrameUniforms& fu,
-                     RenderStats& stats);
+    void DrawBatches(const std::vector<Batch>& batches, const FrameUniforms& fu, RenderStats& stats);
+    void DrawSky(const Color& top, const Color& horizon);
     /// One instanced call for a mesh batch; the sub-mesh's index count, or -1 when not drawable.
     int DrawMesh(const Batch& b);
-    GlProgram& UseProgram(ProgramId id, const FrameUniforms& fu);
-    void ApplyMaterial(GlProgram& p, const Material& m, bool receiveShadows);
+    GlProgram& UseProgram(ProgramId id, uint8_t features, const FrameUniforms& fu);
+    void ApplyMaterial(GlProgram& p, const Material& m);
     void SetBlend(int mode);
     void SetDepthWrite(bool on);
     void SetCull(bool on);
@@ -83,7 +85,6 @@ private:
     int cull_ = -1;
     unsigned program_ = 0;
     const Material* material_ = nullptr;
-    int receive_ = -1;
 };
 
 } // namespace engine

@@ -70,6 +70,7 @@ private:
     std::vector<Renderer*> renderers_;
     std::vector<Renderer*> simulated_;
     std::vector<Renderer*> simulateScratch_;
+    std::vector<Renderer*> visible_;
     std::vector<Camera*> cameras_;
     std::vector<Camera*> sortedCameras_;
     std::vector<Light*> lights_;
