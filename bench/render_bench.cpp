@@ -12,13 +12,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 using namespace engine;
 using namespace content;
@@ -40,7 +38,7 @@ void BuildArena(Scene&) {
     // 500 props of five kinds on a jittered grid.
     for (int i = 0; i < 500; ++i) {
         GameObject* p = nullptr;
-        switch (std::getenv("RB_CRATES") ? 0 : i % 5) {
+        switch (i % 5) {
         case 0: p = Props::Crate(); break;
         case 1: p = Props::Barrel(); break;
         case 2: p = Props::Rock(i % 3); break;
@@ -89,20 +87,11 @@ bool Open() {
         WindowDef wd;
         wd.width = 540;
         wd.height = 960;
-        if (std::getenv("RB_SMALL")) wd.width = 54, wd.height = 96;
         wd.offscreen = true;
         if (!Window::Create(wd)) return false;
         RenderSystem::Startup();
         SceneManager::RegisterScene("RenderBench", BuildArena);
         SceneManager::LoadSceneImmediate("RenderBench");
-        if (const char* v = std::getenv("RB_VARIANT")) {
-            std::string k = v;
-            if (k == "noshadow") Object::FindObjectOfType<Light>()->SetShadows(LightShadows::None);
-            if (k == "shadow1024") RenderSettings::SetShadowResolution(1024);
-            if (k == "nowater") Object::Destroy(GameObject::Find("Water"));
-            if (k == "noprops") for (auto* g : GameObject::FindGameObjectsWithTag("Untagged")) if (g->name()=="Crate"||g->name()=="Barrel"||g->name()=="Rock"||g->name()=="Bush"||g->name()=="Coin") Object::Destroy(g);
-            if (k == "norigs") for (auto* a : Object::FindObjectsOfType<Animator>()) Object::Destroy(a->gameObject());
-        }
         // Fill the particle pools and warm every cache before timing.
         for (int i = 0; i < 180; ++i) Application::Step(1.0f / 60.0f);
         return true;

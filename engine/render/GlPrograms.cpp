@@ -19,8 +19,11 @@ precision highp int;
 // Fog amount at a distance, computed per vertex: (start, end or density, mode 1 linear / 2 exp).
 const char* kFogVS = R"(
 float FogFactor(float d) {
-    return uFogParams.z < 1.5 ? clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0)
-                              : 1.0 - exp(-uFogParams.y * d);
+#ifdef FOG_EXP
+    return 1.0 - exp(-uFogParams.y * d);
+#else
+    return clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+#endif
 }
 )";
 
@@ -56,12 +59,14 @@ void main() {
     float handed = sign(dot(m[0], cross(m[1], m[2])));
     vec3 n = normalize(nm * aNormal) * handed;
 #endif
-    if (uWind.x != 0.0) {
+#ifdef WIND
+    {
         float h = max(aPos.y, 0.0);
         float phase = world.x * 0.7 + world.z * 0.5;
         float w = uTime * uWind.y * 6.2831853 + phase;
         world.xz += vec2(sin(w), cos(w * 0.8)) * uWind.x * 0.05 * h;
     }
+#endif
 #ifdef WATER
     float wave = sin(world.x * 0.9 + uTime * 1.6) * 0.06 + cos(world.z * 0.7 + uTime * 1.3) * 0.06;
     world.y += wave;
@@ -177,57 +182,6 @@ void main() {
 }
 )";
 
-const char* kBillboardVS = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUV;
-layout(location = 4) in vec4 iPosSize;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iUV;
-layout(location = 9) in vec4 iExtra;
-uniform mat4 uViewProj;
-uniform vec3 uCameraRight;
-uniform vec3 uCameraUp;
-uniform vec3 uCameraPos;
-out vec2 vUV;
-out vec4 vColor;
-out float vFog;
-void main() {
-    vec2 c = vec2(aPos.x, aPos.y * iExtra.y);
-    float s = sin(iExtra.x), co = cos(iExtra.x);
-    c = vec2(c.x * co - c.y * s, c.x * s + c.y * co);
-    int flags = int(iExtra.z + 0.5);
-    vec3 up = uCameraUp;
-    vec3 right = uCameraRight;
-    if ((flags & 4) != 0) {
-        up = vec3(0.0, 1.0, 0.0);
-        right = normalize(vec3(uCameraRight.x, 0.0, uCameraRight.z));
-    }
-    vec3 world = iPosSize.xyz + (right * c.x + up * c.y) * iPosSize.w;
-    vec2 uv = aUV;
-    if ((flags & 1) != 0) uv.x = 1.0 - uv.x;
-    if ((flags & 2) != 0) uv.y = 1.0 - uv.y;
-    vUV = iUV.xy + uv * iUV.zw;
-    vColor = iColor;
-#ifdef FOG
-    vFog = FogFactor(length(world - uCameraPos));
-#endif
-    gl_Position = uViewProj * vec4(world, 1.0);
-}
-)";
-
-const char* kBillboardFS = R"(
-in vec2 vUV;
-in vec4 vColor;
-in float vFog;
-out vec4 fragColor;
-void main() {
-    vec4 c = BaseSample(vUV) * vColor * uBaseColor * uTint;
-    c.a *= uOpacity;
-    if (c.a < 0.004) discard;
-    fragColor = vec4(Fog(c.rgb + uEmission.rgb, vFog), c.a);
-}
-)";
-
 const char* kSkyVS = R"(
 out float vT;
 void main() {
@@ -292,9 +246,8 @@ uint8_t Supported(ProgramId id) {
     switch (id) {
     case ProgramId::Sky:
     case ProgramId::Depth: return 0;
-    case ProgramId::Billboard: return kFeatureTexture | kFeatureFog;
-    case ProgramId::Unlit: return kFeatureTexture | kFeatureFog;
-    default: return kFeatureTexture | kFeatureShadows | kFeatureFog;
+    case ProgramId::Unlit: return kFeatureTexture | kFeatureFog | kFeatureFogExp | kFeatureWind;
+    default: return kFeatureTexture | kFeatureShadows | kFeatureFog | kFeatureFogExp | kFeatureWind;
     }
 }
 
@@ -306,7 +259,6 @@ Source SourceOf(ProgramId id) {
     case ProgramId::Grayscale: return {"Grayscale", "#define GRAYSCALE\n", kMeshVS, kMeshFS, true};
     case ProgramId::Ghost: return {"Ghost", "#define GHOST\n", kMeshVS, kMeshFS, true};
     case ProgramId::Water: return {"Water", "#define WATER\n", kMeshVS, kMeshFS, true};
-    case ProgramId::Billboard: return {"Billboard", "", kBillboardVS, kBillboardFS, true};
     case ProgramId::Sky: return {"Sky", "", kSkyVS, kSkyFS, false};
     case ProgramId::Depth: return {"Depth", "", kDepthVS, kDepthFS, false};
     case ProgramId::Count: break;
@@ -366,6 +318,8 @@ GlProgram& GlPrograms::Get(ProgramId id, uint8_t features) {
     if (features & kFeatureTexture) head += "#define TEXTURE\n";
     if (features & kFeatureShadows) head += "#define SHADOWS\n";
     if (features & kFeatureFog) head += "#define FOG\n";
+    if (features & kFeatureFogExp) head += "#define FOG_EXP\n";
+    if (features & kFeatureWind) head += "#define WIND\n";
     std::string common = src.common ? kCommonFS : "";
     std::string vsPrelude = src.common ? "uniform vec4 uFogParams;\n" + std::string(kFogVS) : "";
     GLuint vs = Compile(GL_VERTEX_SHADER, head + vsPrelude + src.vs, src.name);

@@ -4,11 +4,20 @@
 namespace engine {
 
 /// The GL programs of the built-in shaders, compiled on first use and kept for the run.
-enum class ProgramId : uint8_t { Lit, LitFlat, Unlit, Grayscale, Ghost, Water, Billboard, Sky, Depth, Count };
+enum class ProgramId : uint8_t { Lit, LitFlat, Unlit, Grayscale, Ghost, Water, Sky, Depth, Count };
 
 /// Variant switches of a program: each feature a draw does not need is compiled out, because the
 /// software rasteriser pays for every instruction of a shader on every pixel, taken branch or not.
-enum ProgramFeature : uint8_t { kFeatureTexture = 1, kFeatureShadows = 2, kFeatureFog = 4, kFeatureCount = 8 };
+enum ProgramFeature : uint8_t {
+    kFeatureTexture = 1,
+    kFeatureShadows = 2,
+    kFeatureFog = 4,
+    /// Exponential instead of linear fog (with kFeatureFog).
+    kFeatureFogExp = 8,
+    /// Vertex sway by "_WindSpeed" / "_WindFrequency".
+    kFeatureWind = 16,
+    kFeatureCount = 32
+};
 
 /// Uniform locations of one program (-1 where the program has no such uniform).
 struct ProgramUniforms {

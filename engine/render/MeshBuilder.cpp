@@ -93,6 +93,46 @@ int MeshBuilder::Detailed(int count, int minimum) const {
 
 void MeshBuilder::SetDetail(float detail) { detail_ = std::clamp(detail, 0.1f, 1.0f); }
 
+void MeshBuilder::AddChamferedBox(const Vec3& half, const Vec3& inner) {
+    // Each corner of the inner box pushed out along one axis: P(axis) for the 8 corners.
+    auto P = [&](int axis, float sx, float sy, float sz) {
+        Vec3 s(sx, sy, sz);
+        Vec3 p = inner * s;
+        p[axis] = half[axis] * s[axis];
+        return p;
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+        for (float sign : {-1.0f, 1.0f}) {
+            auto corner = [&](float su, float sv) {
+                Vec3 s(0.0f);
+                s[axis] = sign;
+                s[ua] = su;
+                s[va] = sv;
+                return P(axis, s.x, s.y, s.z);
+            };
+            Vec3 out(0.0f);
+            out[axis] = sign;
+            AddQuad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), out);
+            // The bevel towards the next axis, once per pair of faces.
+            for (float sn : {-1.0f, 1.0f}) {
+                Vec3 a(0.0f), b(0.0f);
+                a[axis] = sign, a[ua] = sn, a[va] = -1;
+                b[axis] = sign, b[ua] = sn, b[va] = 1;
+                Vec3 edgeOut(0.0f);
+                edgeOut[axis] = sign;
+                edgeOut[ua] = sn;
+                AddQuad(P(axis, a.x, a.y, a.z), P(ua, a.x, a.y, a.z), P(ua, b.x, b.y, b.z), P(axis, b.x, b.y, b.z),
+                        edgeOut);
+            }
+        }
+    }
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f})
+                AddTriangle(P(0, sx, sy, sz), P(1, sx, sy, sz), P(2, sx, sy, sz), Vec3(sx, sy, sz));
+}
+
 void MeshBuilder::AddRoundedBox(const Vec3& size, float radius, int segments) {
     segments = Detailed(segments, 0);
     const Vec3 half = size * 0.5f;
@@ -100,6 +140,11 @@ void MeshBuilder::AddRoundedBox(const Vec3& size, float radius, int segments) {
     if (radius <= 1e-5f) segments = 0;
     segments = std::max(0, segments);
     const Vec3 inner = half - Vec3(radius);
+    if (segments == 1) {
+        // One bevel facet per edge: 44 triangles instead of a grid of 108.
+        AddChamferedBox(half, inner);
+        return;
+    }
     // Samples along one axis of a face: the bevel, one flat span, the other bevel.
     auto samples = [&](float h, float in, std::vector<float>& out) {
         out.clear();

@@ -39,7 +39,8 @@ public:
     void AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward);
 
     void AddBox(const Vec3& size);
-    /// A box with bevelled edges of `radius`, `segments` facets per bevel.
+    /// A box with bevelled edges of `radius`: one segment is a plain chamfer, more give rounder
+    /// edges (two facets per bevel each).
     void AddRoundedBox(const Vec3& size, float radius, int segments = 2);
     /// A flat rectangle in the xz plane facing +y; UVs span 0..1.
     void AddPlane(const Vec2& size, int divisions = 1);
@@ -77,6 +78,7 @@ private:
     Vec3 Point(const Vec3& p) const;
     Vec3 Dir(const Vec3& d) const;
     int Detailed(int count, int minimum) const;
+    void AddChamferedBox(const Vec3& half, const Vec3& inner);
 
     std::vector<Vec3> positions_;
     std::vector<Vec3> normals_;

@@ -242,13 +242,33 @@ void RenderSystem::RenderCamera(Camera& cam, int screenW, int screenH, const std
         lv.position = view.position;
         lv.cullingMask = cam.cullingMask();
         lv.shadowPass = true;
+        // Casters that have not moved for a few frames live in a cached layer, re-rendered only
+        // when that set or the light's view changes; the others are drawn every frame.
+        const int resting = frame - 3;
+        uint64_t restingKey = 1469598103934665603ull;
+        int restingCount = 0;
+        for (Renderer* r : list) {
+            if (!r->castsShadows() || !InMask(r, lv.cullingMask) || !lv.frustum.Intersects(r->bounds())) continue;
+            if (r->changedFrame() > resting) continue;
+            restingKey = (restingKey ^ reinterpret_cast<uintptr_t>(r)) * 1099511628211ull;
+            ++restingCount;
+        }
+        restingKey ^= static_cast<uint64_t>(restingCount);
+        const bool rebuild = !gl_->restingShadowsValid() || restingKey != restingKey_ || lvp != restingView_;
+        if (rebuild) {
+            restingList_.Begin(lv);
+            restingKey_ = restingKey;
+            restingView_ = lvp;
+        }
         shadowList_.Begin(lv);
         for (Renderer* r : list) {
             if (!r->castsShadows() || !InMask(r, lv.cullingMask) || !lv.frustum.Intersects(r->bounds())) continue;
-            r->Collect(shadowList_, lv);
+            if (r->changedFrame() > resting) r->Collect(shadowList_, lv);
+            else if (rebuild) r->Collect(restingList_, lv);
         }
         shadowList_.Finish();
-        gl_->RenderShadowMap(shadowList_, lvp, res, stats);
+        if (rebuild) restingList_.Finish();
+        gl_->RenderShadowMap(rebuild ? &restingList_ : nullptr, shadowList_, lvp, res, stats);
         const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
         fu.shadowMatrix = bias * lvp;
         float soft = light->shadows() == LightShadows::Soft ? RenderSettings::shadowSoftness() : 0.0f;

@@ -82,6 +82,9 @@ private:
     RenderStats stats_;
     DrawList list_;
     DrawList shadowList_;
+    DrawList restingList_;
+    uint64_t restingKey_ = 0;
+    Mat4 restingView_{0.0f};
 };
 
 } // namespace engine
