@@ -74,6 +74,36 @@ ParticleSystem* Burst(const Vec3& at) {
 void DemoScene::Register() {
     SceneManager::RegisterScene("Demo", [](Scene& s) { Build(s); });
     SceneManager::RegisterScene("Gallery", [](Scene& s) { BuildGallery(s); });
+    SceneManager::RegisterScene("Poses", [](Scene& s) { BuildPoses(s); });
+}
+
+void DemoScene::BuildPoses(Scene&) {
+    RenderSettings::Reset();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(52, 58, 0));
+    sun->AddComponent<Light>()->SetIntensity(0.9f);
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>()->SetFieldOfView(40.0f);
+    cam->transform()->SetPosition(Vec3(0, 13.0f, -19.0f));
+    cam->transform()->LookAt(Vec3(0, 0.6f, 0.0f));
+    ArenaFloor::Build(FloorLook::Grass, Vec2(10.0f, 12.0f));
+    struct Pose {
+        const char* state;
+        float at;
+    };
+    const Pose poses[] = {{"Idle", 0.5f},        {"Run", 0.0f},         {"Fly", 0.0f},       {"StopFly", 0.4f},
+                          {"Hit", 0.2f},         {"Dance", 0.0f},       {"PowerUp", 0.6f},   {"WeaponAttack1", 0.5f},
+                          {"WeaponAttack2", 0.35f}, {"WeaponAttack4", 0.5f}, {"ShieldBlock", 0.0f}, {"MageAttack", 0.5f},
+                          {"Outfit", 0.0f},      {"ShieldWalk", 0.0f},  {"WeaponAttack3", 0.4f}, {"Idle", 0.0f}};
+    for (int i = 0; i < 16; ++i) {
+        GameObject* h = Place(HumanoidRig::Build(i % 4 == 0 ? HumanoidRig::Hero() : HumanoidRig::Outfits()[static_cast<size_t>(i) % 9]),
+                              Vec3(-3.3f + 2.2f * static_cast<float>(i % 4), 0, 3.3f - 2.4f * static_cast<float>(i / 4)), 180.0f);
+        Animator* a = h->GetComponent<Animator>();
+        a->Play(poses[i].state, 0, poses[i].at);
+        if (i == 15) a->SetLayerWeight(1, 1.0f);
+        a->SetSpeed(0.0f);
+    }
 }
 
 void DemoScene::BuildGallery(Scene&) {

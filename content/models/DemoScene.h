@@ -11,10 +11,12 @@ namespace content {
 /// and a slowly orbiting camera.
 class DemoScene {
 public:
-    /// Registers "Demo" and "Gallery" (every species, a few hybrids and every outfit in rows).
+    /// Registers "Demo", "Gallery" (every species, a few hybrids and every outfit in rows) and
+    /// "Poses" (the humanoid clips, each held at a telling moment).
     static void Register();
     static void Build(engine::Scene& scene);
     static void BuildGallery(engine::Scene& scene);
+    static void BuildPoses(engine::Scene& scene);
 };
 
 } // namespace content
