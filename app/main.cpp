@@ -1,6 +1,8 @@
 // nimbrel: init (options, log, saved state, engine systems) / run the frame loop / de-init.
 #include "app/AppOptions.h"
 
+#include "content/game/GameScenes.h"
+#include "content/models/DemoScene.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
@@ -11,10 +13,11 @@
 #include "engine/platform/Window.h"
 #include "engine/ui/UiDemoScene.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "services/AdOverlay.h"
-#include "content/game/GameScenes.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -67,25 +70,35 @@ int main(int argc, char** argv) {
     Nimbrel::Services::OverlayAdPresenter adOverlay;
     if (Window::Get()) Nimbrel::Services::AdPresenter::Set(&adOverlay);
     PhysicsWorld::Install();
+    RenderSystem::Startup();
+    content::DemoScene::Register();
     Application::SetHeartbeat([](int seconds) {
         Log::Debug("t={}s frame={} objects={}", seconds, Time::frameCount(), ObjectRegistry::LiveCount());
     });
 
-    std::string first = opt.scene.empty() ? "Startup" : opt.scene;
-    if (!SceneManager::HasScene(first)) SceneManager::RegisterScene(first, [](Scene&) {});
-    SceneManager::LoadSceneImmediate(first);
+    int rc = 0;
+    // Until the game's scenes exist, a window with no --scene shows the model showcase.
+    std::string first = !opt.scene.empty() ? opt.scene : Window::Get() ? "Demo" : "Startup";
+    if (!SceneManager::HasScene(first)) {
+        std::string known;
+        for (const std::string& n : SceneManager::SceneNames()) known += (known.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "nimbrel: --scene: no scene named \"%s\" (scenes: %s)\n", first.c_str(), known.c_str());
+        rc = 2;
+    } else {
+        SceneManager::LoadSceneImmediate(first);
+    }
 
     // ---- run ----
-    int frames = Application::Run();
+    int frames = rc == 0 ? Application::Run() : 0;
     Log::Info("nimbrel stopping after {} frames", frames);
-    int rc = 0;
-    if (!opt.screenshot.empty() && !(Window::Get() && Window::Get()->SaveScreenshot(opt.screenshot))) rc = 1;
+    if (rc == 0 && !opt.screenshot.empty() && !(Window::Get() && Window::Get()->SaveScreenshot(opt.screenshot))) rc = 1;
 
     // ---- de-init ----
     Application::Shutdown();
     Nimbrel::Services::AdPresenter::Set(nullptr);
     UiSystem::Uninstall();
     AudioMixer::Uninstall();
+    RenderSystem::Shutdown();
     Window::Destroy();
     Prefs::Close();
     return rc;

@@ -325,7 +325,15 @@ bool Animator::TryTransitions(int layer) {
 void Animator::Advance(int layer, int state, float& time, bool& fresh, float dt, bool fireEvents) {
     const AnimatorState& s = controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
     const float before = time;
-    time += dt * s.speed;
+    float rate = s.speed;
+    if (!s.clip && !s.blend.empty()) {
+        // A blend runs in its first child's seconds, at the pace of the blended length.
+        size_t lo, hi;
+        float w = BlendPick(s, lo, hi);
+        float blended = glm::mix(s.blend[lo].clip->length(), s.blend[hi].clip->length(), w);
+        rate *= s.blend.front().clip->length() / std::max(1e-3f, blended);
+    }
+    time += dt * rate;
     const AnimationClip* clip = s.clip ? s.clip.get() : (!s.blend.empty() ? s.blend.front().clip.get() : nullptr);
     if (!fireEvents || !clip || clip->events().empty()) {
         fresh = false;
@@ -396,6 +404,16 @@ void Animator::SampleClip(int clipIndex, float time, Pose& out, float weight) {
     }
 }
 
+float Animator::BlendPick(const AnimatorState& s, size_t& lo, size_t& hi) const {
+    float v = s.blendParameter >= 0 ? values_[static_cast<size_t>(s.blendParameter)] : 0.0f;
+    hi = 0;
+    while (hi < s.blend.size() && s.blend[hi].threshold < v) ++hi;
+    lo = hi == 0 ? 0 : hi - 1;
+    if (hi >= s.blend.size()) hi = lo = s.blend.size() - 1;
+    float span = s.blend[hi].threshold - s.blend[lo].threshold;
+    return (hi != lo && span > 1e-6f) ? std::clamp((v - s.blend[lo].threshold) / span, 0.0f, 1.0f) : 0.0f;
+}
+
 void Animator::SampleState(int layer, int state, float time, Pose& out) {
     const AnimatorState& s = controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
     if (s.clip) {
@@ -404,13 +422,8 @@ void Animator::SampleState(int layer, int state, float time, Pose& out) {
     }
     if (s.blend.empty()) return;
     // 1D blend: the two children around the parameter, played in step (same normalised time).
-    float v = s.blendParameter >= 0 ? values_[static_cast<size_t>(s.blendParameter)] : 0.0f;
-    size_t hi = 0;
-    while (hi < s.blend.size() && s.blend[hi].threshold < v) ++hi;
-    size_t lo = hi == 0 ? 0 : hi - 1;
-    if (hi >= s.blend.size()) hi = lo = s.blend.size() - 1;
-    float span = s.blend[hi].threshold - s.blend[lo].threshold;
-    float w = (hi != lo && span > 1e-6f) ? std::clamp((v - s.blend[lo].threshold) / span, 0.0f, 1.0f) : 0.0f;
+    size_t lo, hi;
+    float w = BlendPick(s, lo, hi);
     const float base = s.blend.front().clip->length();
     const float phase = base > 0.0f ? time / base : 0.0f;
     SampleClip(ClipIndex(s.blend[lo].clip.get()), phase * s.blend[lo].clip->length(), out, 1.0f);

@@ -126,6 +126,8 @@ private:
     void StartTransition(int layer, const AnimatorTransition& t);
     float StateLength(int layer, int state) const;
     void SampleState(int layer, int state, float time, Pose& out);
+    /// The two blend children around the parameter and the weight of the upper one.
+    float BlendPick(const AnimatorState& s, size_t& lo, size_t& hi) const;
     void SampleClip(int clipIndex, float time, Pose& out, float weight);
     int ClipIndex(const AnimationClip* clip) const;
 

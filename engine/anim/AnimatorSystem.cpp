@@ -6,8 +6,9 @@
 namespace engine {
 
 AnimatorSystem& AnimatorSystem::Get() {
-    static AnimatorSystem system;
-    return system;
+    // Never destroyed: components may outlive static destruction at exit.
+    static AnimatorSystem* system = new AnimatorSystem();
+    return *system;
 }
 
 void AnimatorSystem::Register(Animator* a) {

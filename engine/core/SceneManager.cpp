@@ -35,6 +35,12 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) { St(
 
 bool SceneManager::HasScene(const std::string& name) { return St().builders.count(name) > 0; }
 
+std::vector<std::string> SceneManager::SceneNames() {
+    std::vector<std::string> out;
+    for (const auto& [name, builder] : St().builders) out.push_back(name);
+    return out;
+}
+
 void SceneManager::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
         Log::Error("LoadScene: no scene named \"{}\"", name);

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +17,8 @@ public:
     using Builder = std::function<void(Scene&)>;
     static void RegisterScene(const std::string& name, Builder builder);
     static bool HasScene(const std::string& name);
+    /// Every registered scene name, sorted.
+    static std::vector<std::string> SceneNames();
     /// Unknown names log an error and change nothing.
     static void LoadScene(const std::string& name);
     /// Loads at once (start-up and tests; never from inside a frame's walk).

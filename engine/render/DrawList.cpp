@@ -13,6 +13,7 @@ void DrawList::Begin(const RenderView& view) {
     raw_.clear();
     rawBillboards_.clear();
     instances_.clear();
+    merged_.clear();
     billboards_.clear();
     opaque_.clear();
     transparent_.clear();
@@ -22,19 +23,22 @@ void DrawList::AddMesh(const Mesh* mesh, int subMesh, const Material* material, 
                        const RenderView& view, bool castShadows, bool shadowsOnly, bool receiveShadows,
                        int sortingOrder, const Color& instanceColor) {
     if (view.shadowPass ? !castShadows : shadowsOnly) return;
+    // Depth-only shadow casters need no material: one stand-in lets every small caster merge.
+    static const Material caster;
     Item it;
     it.mesh = mesh;
-    it.material = material;
-    it.shader = material->shader();
+    it.material = view.shadowPass ? &caster : material;
+    it.shader = it.material->shader();
     it.data = static_cast<uint32_t>(raw_.size());
     it.count = 1;
     it.subMesh = subMesh;
-    it.queue = material->renderQueue();
+    it.queue = it.material->renderQueue();
     Vec3 d = wb.center() - view.position;
     it.distance = glm::dot(d, d);
     it.sortingOrder = sortingOrder;
-    it.kind = DrawKind::Mesh;
-    it.receiveShadows = receiveShadows;
+    const bool small = mesh->vertexCount() <= kMergeVertexLimit;
+    it.kind = small && it.queue < RenderQueue::Transparent ? DrawKind::Merged : DrawKind::Mesh;
+    it.receiveShadows = receiveShadows && !view.shadowPass;
     items_.push_back(it);
     // Rows of the affine part: world = row . (local, 1).
     raw_.push_back({Vec4(m[0][0], m[1][0], m[2][0], m[3][0]), Vec4(m[0][1], m[1][1], m[2][1], m[3][1]),
@@ -63,35 +67,45 @@ BillboardData* DrawList::AddBillboards(const Material* material, int count, cons
 
 void DrawList::Emit(std::vector<Batch>& out, const Item* begin, const Item* end) {
     for (const Item* it = begin; it != end; ++it) {
-        bool merge = !out.empty() && out.back().mesh == it->mesh && out.back().material == it->material &&
-                     out.back().subMesh == it->subMesh && out.back().kind == it->kind &&
-                     out.back().receiveShadows == it->receiveShadows;
-        if (it->kind == DrawKind::Mesh) {
-            if (!merge)
-                out.push_back({it->mesh, it->material, it->subMesh, it->kind, it->receiveShadows,
-                               static_cast<uint32_t>(instances_.size()), 0});
+        const Batch* last = out.empty() ? nullptr : &out.back();
+        // Merged batches only need the material to agree; instanced ones the mesh too.
+        bool merge = last && last->kind == it->kind && last->material == it->material &&
+                     last->receiveShadows == it->receiveShadows &&
+                     (it->kind != DrawKind::Mesh || (last->mesh == it->mesh && last->subMesh == it->subMesh));
+        if (!merge) {
+            uint32_t first = it->kind == DrawKind::Mesh     ? static_cast<uint32_t>(instances_.size())
+                             : it->kind == DrawKind::Merged ? static_cast<uint32_t>(merged_.size())
+                                                            : static_cast<uint32_t>(billboards_.size());
+            out.push_back({it->mesh, it->material, it->subMesh, it->kind, it->receiveShadows, first, 0, it->queue,
+                           it->distance});
+        }
+        switch (it->kind) {
+        case DrawKind::Mesh:
             instances_.insert(instances_.end(), raw_.begin() + it->data, raw_.begin() + it->data + it->count);
-        } else {
-            if (!merge)
-                out.push_back({nullptr, it->material, 0, it->kind, false, static_cast<uint32_t>(billboards_.size()), 0});
+            break;
+        case DrawKind::Merged: merged_.push_back({it->mesh, it->subMesh, raw_[it->data]}); break;
+        case DrawKind::Billboard:
             billboards_.insert(billboards_.end(), rawBillboards_.begin() + it->data,
                                rawBillboards_.begin() + it->data + it->count);
+            break;
         }
         out.back().count += it->count;
+        out.back().nearest = std::min(out.back().nearest, it->distance);
     }
 }
 
 void DrawList::Finish() {
     auto split = std::partition(items_.begin(), items_.end(),
                                 [](const Item& i) { return i.queue < RenderQueue::Transparent; });
-    // Opaque: group equal state so instancing merges them; near first within a group.
+    // Opaque: group equal state so draws merge; near first within a group.
     std::sort(items_.begin(), split, [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.shader != b.shader) return a.shader < b.shader;
         if (a.material != b.material) return a.material < b.material;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        if (a.receiveShadows != b.receiveShadows) return a.receiveShadows;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-        if (a.receiveShadows != b.receiveShadows) return a.receiveShadows;
         return a.distance < b.distance;
     });
     // Transparent: far to near; equal neighbours still merge.
@@ -101,6 +115,11 @@ void DrawList::Finish() {
         return a.sortingOrder < b.sortingOrder;
     });
     Emit(opaque_, items_.data(), items_.data() + (split - items_.begin()));
+    // Near batches first, so the depth test spares the pixels they cover from later ones.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Batch& a, const Batch& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.nearest < b.nearest;
+    });
     Emit(transparent_, items_.data() + (split - items_.begin()), items_.data() + items_.size());
 }
 

@@ -24,6 +24,16 @@ struct RenderView {
     uint32_t cullingMask = 0xffffffffu;
     /// Shadow-map pass: only casters, depth only.
     bool shadowPass = false;
+    /// Fraction of the view height covered by an object of size s at distance d: s * lodScale / d
+    /// (perspective), s * lodScale (orthographic).
+    float lodScale = 1.0f;
+    bool orthographic = false;
+    /// Share of the view height an object of `size` world units covers at `position`.
+    float ScreenFraction(float size, const Vec3& position) const {
+        if (orthographic) return size * lodScale;
+        float d = glm::length(position - this->position);
+        return d > 1e-4f ? size * lodScale / d : 1e9f;
+    }
 };
 
 /// Per-instance data of a mesh draw: rows of the object-to-world matrix and a colour. 64 bytes.
@@ -41,18 +51,31 @@ struct BillboardData {
     Vec4 extra;
 };
 
-enum class DrawKind : uint8_t { Mesh, Billboard };
+/// How a batch reaches the GPU: `Mesh` is one instanced call of one mesh; `Merged` joins small
+/// meshes of one material, transformed on the CPU into one stream (the software rasteriser pays a
+/// fixed cost per instance that dwarfs a small mesh); `Billboard` quads are built on the CPU too.
+enum class DrawKind : uint8_t { Mesh, Merged, Billboard };
 
-/// Consecutive draws of one mesh, sub-mesh and material: one instanced GL call.
+/// One small mesh in a merged batch.
+struct MergedDraw {
+    const Mesh* mesh;
+    int subMesh;
+    InstanceData instance;
+};
+
+/// Consecutive draws sharing their state: one GL call.
 struct Batch {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     int subMesh = 0;
     DrawKind kind = DrawKind::Mesh;
     bool receiveShadows = true;
-    /// Range in instances() or billboards().
+    /// Range in instances(), merged() or billboards() by kind.
     uint32_t first = 0;
     uint32_t count = 0;
+    int queue = 0;
+    /// Squared distance of the nearest draw in the batch (opaque batches go near to far).
+    float nearest = 0.0f;
 };
 
 /// The draws gathered for one view: renderers add items, Finish() sorts them (opaque by state so
@@ -60,6 +83,9 @@ struct Batch {
 /// Reuses its storage from frame to frame.
 class DrawList {
 public:
+    /// Meshes up to this many vertices are merged rather than instanced.
+    static constexpr int kMergeVertexLimit = 512;
+
     void Begin(const RenderView& view);
     const RenderView& view() const { return view_; }
 
@@ -75,6 +101,7 @@ public:
     const std::vector<Batch>& opaque() const { return opaque_; }
     const std::vector<Batch>& transparent() const { return transparent_; }
     const std::vector<InstanceData>& instances() const { return instances_; }
+    const std::vector<MergedDraw>& merged() const { return merged_; }
     const std::vector<BillboardData>& billboards() const { return billboards_; }
     size_t itemCount() const { return items_.size(); }
 
@@ -99,6 +126,7 @@ private:
     std::vector<InstanceData> raw_;
     std::vector<BillboardData> rawBillboards_;
     std::vector<InstanceData> instances_;
+    std::vector<MergedDraw> merged_;
     std::vector<BillboardData> billboards_;
     std::vector<Batch> opaque_;
     std::vector<Batch> transparent_;

@@ -16,6 +16,17 @@ precision highp float;
 precision highp int;
 )";
 
+// Fog amount at a distance, computed per vertex: (start, end or density, mode 1 linear / 2 exp).
+const char* kFogVS = R"(
+float FogFactor(float d) {
+#ifdef FOG_EXP
+    return 1.0 - exp(-uFogParams.y * d);
+#else
+    return clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+#endif
+}
+)";
+
 // Mesh vertex stage: instanced object-to-world rows, wind sway, water waves, shadow coordinates.
 const char* kMeshVS = R"(
 layout(location = 0) in vec3 aPos;
@@ -27,29 +38,35 @@ layout(location = 5) in vec4 iRow1;
 layout(location = 6) in vec4 iRow2;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
 uniform vec4 uMainST;
 uniform vec2 uWind;
 uniform float uTime;
+uniform vec3 uCameraPos;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
-out vec4 vShadowPos;
+out float vFog;
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+#ifdef FLAT
+    vec3 n = vec3(0.0, 1.0, 0.0); // facets come from screen derivatives
+#else
     mat3 m = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
     // Cofactor matrix = inverse transpose up to scale: right for non-uniform scale.
     mat3 nm = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     float handed = sign(dot(m[0], cross(m[1], m[2])));
     vec3 n = normalize(nm * aNormal) * handed;
-    if (uWind.x != 0.0) {
+#endif
+#ifdef WIND
+    {
         float h = max(aPos.y, 0.0);
         float phase = world.x * 0.7 + world.z * 0.5;
         float w = uTime * uWind.y * 6.2831853 + phase;
         world.xz += vec2(sin(w), cos(w * 0.8)) * uWind.x * 0.05 * h;
     }
+#endif
 #ifdef WATER
     float wave = sin(world.x * 0.9 + uTime * 1.6) * 0.06 + cos(world.z * 0.7 + uTime * 1.3) * 0.06;
     world.y += wave;
@@ -61,7 +78,9 @@ void main() {
     vWorldPos = world;
     vNormal = n;
     vColor = aColor * iColor;
-    vShadowPos = uShadowMatrix * vec4(world + n * 0.03, 1.0);
+#ifdef FOG
+    vFog = FogFactor(length(world - uCameraPos));
+#endif
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
@@ -73,40 +92,49 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec4 uFogParams;
 uniform vec3 uFogColor;
 uniform vec4 uShadowParams;
-uniform float uReceiveShadows;
+uniform mat4 uShadowMatrix;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec4 uBaseColor;
 uniform vec4 uEmission;
 uniform vec4 uTint;
 uniform float uOpacity;
 uniform sampler2D uBaseMap;
-float ShadowAt(vec4 sp) {
-    if (uShadowParams.w < 0.5 || uReceiveShadows < 0.5) return 1.0;
-    vec3 p = sp.xyz / sp.w;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+// Light reaching a surface point; `n` pushes the lookup off the surface against acne. The shadow
+// coordinates are made here rather than per vertex: the rasteriser sets up each varying for every
+// triangle on one thread, while pixels spread over all of them.
+float ShadowAt(vec3 world, vec3 n) {
+#ifdef SHADOWS
+    vec3 p = (uShadowMatrix * vec4(world + n * 0.04, 1.0)).xyz;
     float r = uShadowParams.z * uShadowParams.y;
-    // Four bilinear-filtered compares: a 4x4 tent of texels.
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-r, -r), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(r, -r), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-r, r), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(r, r), p.z));
-    return mix(1.0, s * 0.25, uShadowParams.x);
+    // Two bilinear-filtered compares on a diagonal: a soft 4 x 3 texel footprint.
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-r, -r * 0.5), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(r, r * 0.5), p.z));
+    return mix(1.0, s * 0.5, uShadowParams.x);
+#else
+    return 1.0;
+#endif
 }
 // Soft shoulder above 0.8 so bright lit faces keep their facets instead of clipping flat.
 vec3 Shoulder(vec3 c) {
     vec3 over = max(c - 0.8, 0.0);
-    return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over * 5.0));
+    return min(c, vec3(0.8)) + 0.2 * over / (over + 0.2);
 }
 vec3 Ambient(vec3 n) { return mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5); }
-vec3 Fog(vec3 c, vec3 worldPos) {
-    if (uFogParams.z < 0.5) return c;
-    float d = length(worldPos - uCameraPos);
-    float f = uFogParams.z < 1.5 ? clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0)
-                                 : 1.0 - exp(-uFogParams.y * d);
+vec4 BaseSample(vec2 uv) {
+#ifdef TEXTURE
+    return texture(uBaseMap, uv);
+#else
+    return vec4(1.0);
+#endif
+}
+vec3 Fog(vec3 c, float f) {
+#ifdef FOG
     return mix(c, uFogColor, f);
+#else
+    return c;
+#endif
 }
 )";
 
@@ -115,10 +143,10 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
-in vec4 vShadowPos;
+in float vFog;
 out vec4 fragColor;
 void main() {
-    vec4 albedo = texture(uBaseMap, vUV) * vColor * uBaseColor;
+    vec4 albedo = BaseSample(vUV) * vColor * uBaseColor;
 #ifdef FLAT
     vec3 n = normalize(cross(dFdy(vWorldPos), dFdx(vWorldPos)));
     if (dot(n, uCameraPos - vWorldPos) < 0.0) n = -n;
@@ -132,7 +160,7 @@ void main() {
     float alpha = albedo.a;
 #else
     float ndl = max(dot(n, -uLightDir), 0.0);
-    float sh = ShadowAt(vShadowPos);
+    float sh = ShadowAt(vWorldPos, n);
     vec3 col = Shoulder(albedo.rgb * (Ambient(n) + uLightColor * ndl * sh)) + uEmission.rgb;
     float alpha = albedo.a;
 #endif
@@ -150,55 +178,7 @@ void main() {
 #ifdef GRAYSCALE
     col = vec3(dot(col, vec3(0.299, 0.587, 0.114)));
 #endif
-    fragColor = vec4(Fog(col, vWorldPos), alpha * uTint.a * uOpacity);
-}
-)";
-
-const char* kBillboardVS = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec2 aUV;
-layout(location = 4) in vec4 iPosSize;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iUV;
-layout(location = 9) in vec4 iExtra;
-uniform mat4 uViewProj;
-uniform vec3 uCameraRight;
-uniform vec3 uCameraUp;
-out vec3 vWorldPos;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vec2 c = vec2(aPos.x, aPos.y * iExtra.y);
-    float s = sin(iExtra.x), co = cos(iExtra.x);
-    c = vec2(c.x * co - c.y * s, c.x * s + c.y * co);
-    int flags = int(iExtra.z + 0.5);
-    vec3 up = uCameraUp;
-    vec3 right = uCameraRight;
-    if ((flags & 4) != 0) {
-        up = vec3(0.0, 1.0, 0.0);
-        right = normalize(vec3(uCameraRight.x, 0.0, uCameraRight.z));
-    }
-    vec3 world = iPosSize.xyz + (right * c.x + up * c.y) * iPosSize.w;
-    vec2 uv = aUV;
-    if ((flags & 1) != 0) uv.x = 1.0 - uv.x;
-    if ((flags & 2) != 0) uv.y = 1.0 - uv.y;
-    vUV = iUV.xy + uv * iUV.zw;
-    vColor = iColor;
-    vWorldPos = world;
-    gl_Position = uViewProj * vec4(world, 1.0);
-}
-)";
-
-const char* kBillboardFS = R"(
-in vec3 vWorldPos;
-in vec2 vUV;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    vec4 c = texture(uBaseMap, vUV) * vColor * uBaseColor * uTint;
-    c.a *= uOpacity;
-    if (c.a < 0.004) discard;
-    fragColor = vec4(Fog(c.rgb + uEmission.rgb, vWorldPos), c.a);
+    fragColor = vec4(Fog(col, vFog), alpha * uTint.a * uOpacity);
 }
 )";
 
@@ -207,7 +187,8 @@ out float vT;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vT = p.y * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.999, 1.0);
+    // At the far plane: drawn after the opaque queue, only uncovered pixels pay for it.
+    gl_Position = vec4(p, 0.99999, 1.0);
 }
 )";
 
@@ -232,8 +213,7 @@ void main() {
 )";
 
 const char* kDepthFS = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 unsigned Compile(GLenum type, const std::string& src, const char* what) {
@@ -261,6 +241,16 @@ struct Source {
     bool common;
 };
 
+/// Features each family can use (others are ignored when asked for).
+uint8_t Supported(ProgramId id) {
+    switch (id) {
+    case ProgramId::Sky:
+    case ProgramId::Depth: return 0;
+    case ProgramId::Unlit: return kFeatureTexture | kFeatureFog | kFeatureFogExp | kFeatureWind;
+    default: return kFeatureTexture | kFeatureShadows | kFeatureFog | kFeatureFogExp | kFeatureWind;
+    }
+}
+
 Source SourceOf(ProgramId id) {
     switch (id) {
     case ProgramId::Lit: return {"Lit", "", kMeshVS, kMeshFS, true};
@@ -269,7 +259,6 @@ Source SourceOf(ProgramId id) {
     case ProgramId::Grayscale: return {"Grayscale", "#define GRAYSCALE\n", kMeshVS, kMeshFS, true};
     case ProgramId::Ghost: return {"Ghost", "#define GHOST\n", kMeshVS, kMeshFS, true};
     case ProgramId::Water: return {"Water", "#define WATER\n", kMeshVS, kMeshFS, true};
-    case ProgramId::Billboard: return {"Billboard", "", kBillboardVS, kBillboardFS, true};
     case ProgramId::Sky: return {"Sky", "", kSkyVS, kSkyFS, false};
     case ProgramId::Depth: return {"Depth", "", kDepthVS, kDepthFS, false};
     case ProgramId::Count: break;
@@ -294,7 +283,6 @@ void Locate(GlProgram& p) {
     u.shadowMatrix = L("uShadowMatrix");
     u.shadowParams = L("uShadowParams");
     u.shadowMap = L("uShadowMap");
-    u.receiveShadows = L("uReceiveShadows");
     u.baseColor = L("uBaseColor");
     u.emission = L("uEmission");
     u.tint = L("uTint");
@@ -319,15 +307,22 @@ GlPrograms::~GlPrograms() {
         if (p.id) glDeleteProgram(p.id);
 }
 
-GlProgram& GlPrograms::Get(ProgramId id) {
-    const int i = static_cast<int>(id);
+GlProgram& GlPrograms::Get(ProgramId id, uint8_t features) {
+    features &= Supported(id);
+    const int i = static_cast<int>(id) * kFeatureCount + features;
     GlProgram& p = programs_[i];
     if (p.id || tried_[i]) return p;
     tried_[i] = true;
     Source src = SourceOf(id);
     std::string head = std::string(kHeader) + src.defines;
+    if (features & kFeatureTexture) head += "#define TEXTURE\n";
+    if (features & kFeatureShadows) head += "#define SHADOWS\n";
+    if (features & kFeatureFog) head += "#define FOG\n";
+    if (features & kFeatureFogExp) head += "#define FOG_EXP\n";
+    if (features & kFeatureWind) head += "#define WIND\n";
     std::string common = src.common ? kCommonFS : "";
-    GLuint vs = Compile(GL_VERTEX_SHADER, head + src.vs, src.name);
+    std::string vsPrelude = src.common ? "uniform vec4 uFogParams;\n" + std::string(kFogVS) : "";
+    GLuint vs = Compile(GL_VERTEX_SHADER, head + vsPrelude + src.vs, src.name);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, head + common + src.fs, src.name);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);

@@ -11,13 +11,17 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 namespace {
 enum Blend { kOpaque = 0, kAlpha = 1, kAdditive = 2 };
 
 ProgramId ProgramFor(const Batch& b) {
-    if (b.kind == DrawKind::Billboard) return ProgramId::Billboard;
+    // Billboards arrive as ready quads with their colour in the vertices.
+    if (b.kind == DrawKind::Billboard) return ProgramId::Unlit;
     switch (b.material->shader()->kind()) {
     case ShaderKind::Lit: return ProgramId::Lit;
     case ShaderKind::LitFlat: return ProgramId::LitFlat;
@@ -54,35 +58,87 @@ void InstanceAttribs(unsigned first, const unsigned* locs, int n, size_t stride,
 }
 
 const unsigned kMeshInstanceLocs[4] = {kAttribModel0, kAttribModel1, kAttribModel2, kAttribInstanceColor};
-const unsigned kBillboardLocs[4] = {kAttribModel0, kAttribInstanceColor, kAttribBillboardUV, kAttribBillboardExtra};
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+/// Appends one small mesh, carried to the world by its instance rows, to a CPU stream.
+void AppendMerged(const MergedDraw& d, const GpuMesh& g, std::vector<GpuVertex>& verts, std::vector<uint32_t>& idx) {
+    const InstanceData& in = d.instance;
+    const Vec3 r0(in.row0), r1(in.row1), r2(in.row2);
+    // Columns of the linear part; normals go through its cofactor matrix (right under any scale).
+    const Vec3 c0(r0.x, r1.x, r2.x), c1(r0.y, r1.y, r2.y), c2(r0.z, r1.z, r2.z);
+    const Vec3 n0 = glm::cross(c1, c2), n1 = glm::cross(c2, c0), n2 = glm::cross(c0, c1);
+    const bool tinted = in.color != Color(1.0f);
+    const uint32_t base = static_cast<uint32_t>(verts.size());
+    for (const GpuVertex& v : g.vertices) {
+        GpuVertex o = v;
+        const Vec4 p(v.position[0], v.position[1], v.position[2], 1.0f);
+        o.position[0] = glm::dot(in.row0, p);
+        o.position[1] = glm::dot(in.row1, p);
+        o.position[2] = glm::dot(in.row2, p);
+        Vec3 n = n0 * v.normal[0] + n1 * v.normal[1] + n2 * v.normal[2];
+        float len = glm::length(n);
+        n = len > 1e-12f ? n / len : Vec3(0, 1, 0);
+        o.normal[0] = n.x, o.normal[1] = n.y, o.normal[2] = n.z;
+        if (tinted)
+            for (int k = 0; k < 4; ++k) o.color[k] = Byte(v.color[k] / 255.0f * in.color[k]);
+        verts.push_back(o);
+    }
+    auto [start, count] = g.ranges[static_cast<size_t>(d.subMesh)];
+    for (uint32_t i = 0; i < count; ++i) idx.push_back(base + g.indices[start + i]);
+}
+
+/// Appends camera-facing quads.
+void AppendBillboards(const BillboardData* b, uint32_t n, const Vec3& camRight, const Vec3& camUp,
+                      std::vector<GpuVertex>& verts, std::vector<uint32_t>& idx) {
+    const Vec3 flatRight = glm::length(Vec3(camRight.x, 0, camRight.z)) > 1e-4f
+                               ? glm::normalize(Vec3(camRight.x, 0, camRight.z))
+                               : Vec3(1, 0, 0);
+    static const Vec2 corners[4] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
+    static const Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (uint32_t i = 0; i < n; ++i) {
+        const BillboardData& q = b[i];
+        const int flags = static_cast<int>(q.extra.z + 0.5f);
+        const Vec3 right = (flags & 4) ? flatRight : camRight;
+        const Vec3 up = (flags & 4) ? Vec3(0, 1, 0) : camUp;
+        const float s = std::sin(q.extra.x), c = std::cos(q.extra.x);
+        const uint32_t base = static_cast<uint32_t>(verts.size());
+        const Vec3 centre(q.positionSize);
+        const uint8_t col[4] = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
+        for (int k = 0; k < 4; ++k) {
+            Vec2 o(corners[k].x, corners[k].y * q.extra.y);
+            o = Vec2(o.x * c - o.y * s, o.x * s + o.y * c) * q.positionSize.w;
+            Vec3 p = centre + right * o.x + up * o.y;
+            Vec2 uv = uvs[k];
+            if (flags & 1) uv.x = 1.0f - uv.x;
+            if (flags & 2) uv.y = 1.0f - uv.y;
+            uv = Vec2(q.uvRect.x, q.uvRect.y) + uv * Vec2(q.uvRect.z, q.uvRect.w);
+            GpuVertex v{{p.x, p.y, p.z}, {0, 0, 1}, {uv.x, uv.y}, {col[0], col[1], col[2], col[3]}};
+            verts.push_back(v);
+        }
+        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+}
 } // namespace
 
 GlRenderer::GlRenderer() {
     glGenBuffers(1, &instanceVbo_);
-    glGenBuffers(1, &billboardVbo_);
     glGenVertexArrays(1, &emptyVao_);
-    // Unit quad centred on the origin for billboards, clockwise from the front.
-    const GpuVertex quad[4] = {
-        {{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 0}, {255, 255, 255, 255}},
-        {{-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 1}, {255, 255, 255, 255}},
-        {{0.5f, 0.5f, 0}, {0, 0, -1}, {1, 1}, {255, 255, 255, 255}},
-        {{0.5f, -0.5f, 0}, {0, 0, -1}, {1, 0}, {255, 255, 255, 255}},
-    };
-    const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
-    glGenVertexArrays(1, &quadVao_);
-    glGenBuffers(1, &quadVbo_);
-    glGenBuffers(1, &quadIbo_);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glGenVertexArrays(1, &streamVao_);
+    glGenBuffers(1, &streamVbo_);
+    glGenBuffers(1, &streamIbo_);
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    const GLsizei stride = sizeof(GpuVertex);
     glEnableVertexAttribArray(kAttribPosition);
-    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                          reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+    glEnableVertexAttribArray(kAttribNormal);
+    glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
     glEnableVertexAttribArray(kAttribUV);
-    glVertexAttribPointer(kAttribUV, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                          reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(idx), idx, GL_STATIC_DRAW);
+    glVertexAttribPointer(kAttribUV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    glEnableVertexAttribArray(kAttribColor);
+    glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -90,13 +146,14 @@ GlRenderer::GlRenderer() {
 
 GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
-    glDeleteBuffers(1, &billboardVbo_);
-    glDeleteBuffers(1, &quadVbo_);
-    glDeleteBuffers(1, &quadIbo_);
-    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteBuffers(1, &streamVbo_);
+    glDeleteBuffers(1, &streamIbo_);
+    glDeleteVertexArrays(1, &streamVao_);
     glDeleteVertexArrays(1, &emptyVao_);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    for (unsigned fbo : {shadowFbo_, restingFbo_})
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+    for (unsigned tex : {shadowTex_, restingTex_})
+        if (tex) glDeleteTextures(1, &tex);
 }
 
 void GlRenderer::SetBlend(int mode) {
@@ -124,23 +181,64 @@ void GlRenderer::SetCull(bool on) {
     else glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::UploadInstances(const DrawList& list) {
+void GlRenderer::UploadInstances(const DrawList& list, const Vec3& camRight, const Vec3& camUp) {
     const auto& inst = list.instances();
     if (!inst.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(InstanceData)), inst.data(),
                      GL_STREAM_DRAW);
     }
-    const auto& bb = list.billboards();
-    if (!bb.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bb.size() * sizeof(BillboardData)), bb.data(),
-                     GL_STREAM_DRAW);
+    // Merged meshes and billboards become one CPU-built stream, batch by batch in draw order.
+    streamVerts_.clear();
+    streamIdx_.clear();
+    streamRanges_.clear();
+    for (const auto* batches : {&list.opaque(), &list.transparent()}) {
+        for (const Batch& b : *batches) {
+            if (b.kind == DrawKind::Mesh) continue;
+            const uint32_t start = static_cast<uint32_t>(streamIdx_.size());
+            if (b.kind == DrawKind::Merged) {
+                for (uint32_t i = 0; i < b.count; ++i) {
+                    const MergedDraw& d = list.merged()[b.first + i];
+                    const GpuMesh* g = GpuResources::Prepare(*d.mesh, DrawList::kMergeVertexLimit);
+                    if (!g || g->vertices.empty() || d.subMesh >= static_cast<int>(g->ranges.size())) continue;
+                    AppendMerged(d, *g, streamVerts_, streamIdx_);
+                }
+            } else {
+                AppendBillboards(list.billboards().data() + b.first, b.count, camRight, camUp, streamVerts_, streamIdx_);
+            }
+            streamRanges_.emplace_back(start, static_cast<uint32_t>(streamIdx_.size()) - start);
+        }
     }
+    if (!streamVerts_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVerts_.size() * sizeof(GpuVertex)),
+                     streamVerts_.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIdx_.size() * sizeof(uint32_t)),
+                     streamIdx_.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    streamCursor_ = 0;
 }
 
-GlProgram& GlRenderer::UseProgram(ProgramId id, const FrameUniforms& fu) {
-    GlProgram& p = programs_.Get(id);
+int GlRenderer::DrawStream() {
+    if (streamCursor_ >= streamRanges_.size()) return -1;
+    auto [start, count] = streamRanges_[streamCursor_++];
+    if (count == 0) return -1;
+    glBindVertexArray(streamVao_);
+    // The stream is already in world space and coloured: constant identity instance values.
+    for (unsigned loc : kMeshInstanceLocs) glDisableVertexAttribArray(loc);
+    glVertexAttrib4f(kAttribModel0, 1, 0, 0, 0);
+    glVertexAttrib4f(kAttribModel1, 0, 1, 0, 0);
+    glVertexAttrib4f(kAttribModel2, 0, 0, 1, 0);
+    glVertexAttrib4f(kAttribInstanceColor, 1, 1, 1, 1);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<size_t>(start) * 4));
+    return static_cast<int>(count);
+}
+
+GlProgram& GlRenderer::UseProgram(ProgramId id, uint8_t features, const FrameUniforms& fu) {
+    GlProgram& p = programs_.Get(id, features);
     if (p.id != program_) {
         glUseProgram(p.id);
         program_ = p.id;
@@ -170,10 +268,10 @@ GlProgram& GlRenderer::UseProgram(ProgramId id, const FrameUniforms& fu) {
     return p;
 }
 
-void GlRenderer::ApplyMaterial(GlProgram& p, const Material& m, bool receiveShadows) {
-    if (material_ == &m && receive_ == static_cast<int>(receiveShadows)) return;
+void GlRenderer::ApplyMaterial(GlProgram& p, const Material& m) {
+    if (material_ == &m) return;
     const ProgramUniforms& u = p.u;
-    if (material_ != &m) {
+    {
         material_ = &m;
         const MaterialParams& mp = m.params();
         if (u.baseColor >= 0) glUniform4fv(u.baseColor, 1, glm::value_ptr(mp.baseColor));
@@ -188,8 +286,6 @@ void GlRenderer::ApplyMaterial(GlProgram& p, const Material& m, bool receiveShad
             glBindTexture(GL_TEXTURE_2D, GpuResources::TextureName(t));
         }
     }
-    receive_ = receiveShadows;
-    if (u.receiveShadows >= 0) glUniform1f(u.receiveShadows, receiveShadows ? 1.0f : 0.0f);
 }
 
 int GlRenderer::DrawMesh(const Batch& b) {
@@ -204,85 +300,77 @@ int GlRenderer::DrawMesh(const Batch& b) {
     return static_cast<int>(count);
 }
 
-void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const DrawList& list, const FrameUniforms& fu,
-                             RenderStats& stats) {
-    (void)list;
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const FrameUniforms& fu, RenderStats& stats) {
+    uint8_t fog = 0;
+    if (fu.fogParams.z > 0.5f) fog = kFeatureFog | (fu.fogParams.z > 1.5f ? kFeatureFogExp : 0);
     for (const Batch& b : batches) {
-        GlProgram& p = UseProgram(ProgramFor(b), fu);
+        uint8_t features = fog;
+        const MaterialParams& mp = b.material->params();
+        if (mp.baseMap) features |= kFeatureTexture;
+        if (mp.windSpeed != 0.0f) features |= kFeatureWind;
+        if (shadowValid_ && b.receiveShadows) features |= kFeatureShadows;
+        GlProgram& p = UseProgram(ProgramFor(b), features, fu);
         if (!p.id) continue;
-        // A material change invalidates the cache even if the pointer repeats across programs.
-        ApplyMaterial(p, *b.material, b.receiveShadows);
+        ApplyMaterial(p, *b.material);
         SetBlend(BlendFor(*b.material));
         SetDepthWrite(DepthWriteFor(*b.material));
         SetCull(b.kind == DrawKind::Mesh && b.material->shader()->cull() == CullMode::Back);
-        if (b.kind == DrawKind::Mesh) {
-            int indices = DrawMesh(b);
-            if (indices < 0) continue;
-            stats.triangles += indices / 3 * static_cast<int>(b.count);
-        } else {
-            glBindVertexArray(quadVao_);
-            glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
-            InstanceAttribs(b.first, kBillboardLocs, 4, sizeof(BillboardData), 0);
-            glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
-            stats.triangles += static_cast<int>(2 * b.count);
-        }
+        int indices = b.kind == DrawKind::Mesh ? DrawMesh(b) : DrawStream();
+        if (indices < 0) continue;
+        stats.triangles += indices / 3 * (b.kind == DrawKind::Mesh ? static_cast<int>(b.count) : 1);
         ++stats.drawCalls;
         stats.instances += static_cast<int>(b.count);
     }
 }
 
-void GlRenderer::RenderShadowMap(const DrawList& list, const Mat4& lightViewProj, int resolution, RenderStats& stats) {
-    if (shadowSize_ != resolution) {
-        if (!shadowTex_) glGenTextures(1, &shadowTex_);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glActiveTexture(GL_TEXTURE0);
-        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Error("shadow map framebuffer incomplete; shadows off");
-            shadowSize_ = -1;
-            shadowValid_ = false;
-            return;
-        }
-        shadowSize_ = resolution;
-    }
-    if (shadowSize_ <= 0) return;
-    blend_ = depthWrite_ = cull_ = receive_ = -1;
+bool GlRenderer::EnsureDepthTarget(unsigned& tex, unsigned& fbo, int size) {
+    if (!tex) glGenTextures(1, &tex);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) Log::Error("shadow map framebuffer incomplete; shadows off");
+    return ok;
+}
+
+void GlRenderer::DrawCasters(const DrawList& list, const Mat4& lightViewProj, RenderStats& stats) {
+    blend_ = depthWrite_ = cull_ = -1;
     program_ = 0;
     material_ = nullptr;
     ++stamp_;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
     SetDepthWrite(true);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     SetBlend(kOpaque);
     SetCull(false);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    UploadInstances(list);
+    UploadInstances(list, Vec3(1, 0, 0), Vec3(0, 1, 0));
     FrameUniforms fu;
     fu.viewProj = lightViewProj;
-    GlProgram& p = UseProgram(ProgramId::Depth, fu);
+    GlProgram& p = UseProgram(ProgramId::Depth, 0, fu);
     if (p.id) {
         for (const auto* batches : {&list.opaque(), &list.transparent()}) {
             for (const Batch& b : *batches) {
-                if (b.kind != DrawKind::Mesh || DrawMesh(b) < 0) continue;
+                if (b.kind == DrawKind::Billboard) continue;
+                int indices = b.kind == DrawKind::Mesh ? DrawMesh(b) : DrawStream();
+                if (indices < 0) continue;
+                stats.shadowTriangles += indices / 3 * (b.kind == DrawKind::Mesh ? static_cast<int>(b.count) : 1);
                 ++stats.drawCalls;
                 ++stats.shadowDrawCalls;
             }
@@ -290,12 +378,50 @@ void GlRenderer::RenderShadowMap(const DrawList& list, const Mat4& lightViewProj
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
+}
+
+void GlRenderer::RenderShadowMap(const DrawList* resting, const DrawList& moving, const Mat4& lightViewProj,
+                                 int resolution, RenderStats& stats) {
+    if (shadowSize_ != resolution) {
+        if (!EnsureDepthTarget(shadowTex_, shadowFbo_, resolution) ||
+            !EnsureDepthTarget(restingTex_, restingFbo_, resolution)) {
+            shadowSize_ = -1;
+            shadowValid_ = false;
+            return;
+        }
+        shadowSize_ = resolution;
+        restingValid_ = false;
+    }
+    if (shadowSize_ <= 0) return;
+    if (resting) {
+        glBindFramebuffer(GL_FRAMEBUFFER, restingFbo_);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(*resting, lightViewProj, stats);
+        restingValid_ = true;
+    }
+    // The map starts as the resting casters' depth; the moving ones draw over it.
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    if (restingValid_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, restingFbo_);
+        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    DrawCasters(moving, lightViewProj, stats);
+    // Start rasterising the map now, while the camera pass is still being gathered on the CPU.
+    glFlush();
     shadowValid_ = true;
 }
 
 void GlRenderer::BeginTarget(unsigned fbo, int x, int y, int w, int h, bool clearColor, bool clearDepth,
                              const Color& color) {
-    blend_ = depthWrite_ = cull_ = receive_ = -1;
+    blend_ = depthWrite_ = cull_ = -1;
     program_ = 0;
     material_ = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -322,9 +448,12 @@ void GlRenderer::DrawSky(const Color& top, const Color& horizon) {
     if (!p.id) return;
     glUseProgram(p.id);
     program_ = p.id;
+    material_ = nullptr;
     glUniform3f(p.u.skyTop, top.r, top.g, top.b);
     glUniform3f(p.u.skyHorizon, horizon.r, horizon.g, horizon.b);
-    glDisable(GL_DEPTH_TEST);
+    // Behind everything drawn so far: the depth test leaves only the uncovered pixels.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     SetDepthWrite(false);
     SetBlend(kOpaque);
     SetCull(false);
@@ -333,17 +462,26 @@ void GlRenderer::DrawSky(const Color& top, const Color& horizon) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::Draw(const DrawList& list, const FrameUniforms& fu, RenderStats& stats) {
+void GlRenderer::Draw(const DrawList& list, const FrameUniforms& fu, const Color* skyTop, const Color* skyHorizon,
+                      RenderStats& stats) {
     ++stamp_;
-    if (!shadowTex_) RenderShadowMap(DrawList(), Mat4(1.0f), 1, stats), shadowValid_ = false;
+    if (!shadowTex_) {
+        // Programs sample a depth texture even when shadows are off: make a tiny one.
+        RenderShadowMap(nullptr, DrawList(), Mat4(1.0f), 1, stats);
+        shadowValid_ = false;
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
-    UploadInstances(list);
+    UploadInstances(list, fu.cameraRight, fu.cameraUp);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    DrawBatches(list.opaque(), list, fu, stats);
-    DrawBatches(list.transparent(), list, fu, stats);
+    DrawBatches(list.opaque(), fu, stats);
+    if (skyTop && skyHorizon) DrawSky(*skyTop, *skyHorizon);
+    // Let the rasteriser threads start on the opaque part while the rest is prepared.
+    glFlush();
+    glEnable(GL_DEPTH_TEST);
+    DrawBatches(list.transparent(), fu, stats);
     glBindVertexArray(0);
 }
 
@@ -365,7 +503,7 @@ void GlRenderer::EndPass(int w, int h) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    blend_ = depthWrite_ = cull_ = receive_ = -1;
+    blend_ = depthWrite_ = cull_ = -1;
     program_ = 0;
     material_ = nullptr;
     shadowValid_ = false;

@@ -1,9 +1,11 @@
 #pragma once
 #include "engine/core/MathTypes.h"
 #include "engine/render/GlPrograms.h"
+#include "engine/render/GpuResources.h"
 #include "engine/render/RenderStats.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -42,40 +44,59 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
     ~GlRenderer();
 
-    /// Renders the casters of `list` into the shadow map (made or resized to `resolution`).
-    void RenderShadowMap(const DrawList& list, const Mat4& lightViewProj, int resolution, RenderStats& stats);
+    /// Renders the shadow map (made or resized to `resolution`): the moving casters over a copy of
+    /// the resting casters' depth, which is re-rendered only when `resting` is given (its set or the
+    /// light's view changed).
+    void RenderShadowMap(const DrawList* resting, const DrawList& moving, const Mat4& lightViewProj, int resolution,
+                         RenderStats& stats);
+    /// Forgets the resting casters' depth (it is rebuilt on the next map).
+    void InvalidateRestingShadows() { restingValid_ = false; }
+    bool restingShadowsValid() const { return restingValid_; }
     /// Binds a framebuffer (0 = window) and viewport, clears as asked.
     void BeginTarget(unsigned fbo, int x, int y, int w, int h, bool clearColor, bool clearDepth, const Color& color);
     /// The next views draw without shadows until RenderShadowMap runs again.
     void InvalidateShadows() { shadowValid_ = false; }
-    void DrawSky(const Color& top, const Color& horizon);
-    void Draw(const DrawList& list, const FrameUniforms& fu, RenderStats& stats);
+    /// Opaque draws, then the sky gradient when colours are given (only where nothing was drawn),
+    /// then the transparent ones.
+    void Draw(const DrawList& list, const FrameUniforms& fu, const Color* skyTop, const Color* skyHorizon,
+              RenderStats& stats);
     /// Leaves the GL state the other passes may assume (see RenderSystem).
     void EndPass(int screenWidth, int screenHeight);
 
 private:
-    void DrawBatches(const std::vector<Batch>& batches, const DrawList& list, const FrameUniforms& fu,
-                     RenderStats& stats);
+    void DrawBatches(const std::vector<Batch>& batches, const FrameUniforms& fu, RenderStats& stats);
+    void DrawSky(const Color& top, const Color& horizon);
+    bool EnsureDepthTarget(unsigned& tex, unsigned& fbo, int size);
+    void DrawCasters(const DrawList& list, const Mat4& lightViewProj, RenderStats& stats);
     /// One instanced call for a mesh batch; the sub-mesh's index count, or -1 when not drawable.
     int DrawMesh(const Batch& b);
-    GlProgram& UseProgram(ProgramId id, const FrameUniforms& fu);
-    void ApplyMaterial(GlProgram& p, const Material& m, bool receiveShadows);
+    GlProgram& UseProgram(ProgramId id, uint8_t features, const FrameUniforms& fu);
+    void ApplyMaterial(GlProgram& p, const Material& m);
     void SetBlend(int mode);
     void SetDepthWrite(bool on);
     void SetCull(bool on);
-    void UploadInstances(const DrawList& list);
+    /// Sends the instance data and builds the CPU stream of merged meshes and billboards.
+    void UploadInstances(const DrawList& list, const Vec3& camRight, const Vec3& camUp);
+    /// Draws the next range of the stream; its index count, or -1 when empty.
+    int DrawStream();
 
     GlPrograms programs_;
     unsigned instanceVbo_ = 0;
-    unsigned billboardVbo_ = 0;
-    unsigned quadVao_ = 0;
-    unsigned quadVbo_ = 0;
-    unsigned quadIbo_ = 0;
+    unsigned streamVao_ = 0;
+    unsigned streamVbo_ = 0;
+    unsigned streamIbo_ = 0;
     unsigned emptyVao_ = 0;
+    std::vector<GpuVertex> streamVerts_;
+    std::vector<uint32_t> streamIdx_;
+    std::vector<std::pair<uint32_t, uint32_t>> streamRanges_;
+    size_t streamCursor_ = 0;
     unsigned shadowTex_ = 0;
     unsigned shadowFbo_ = 0;
+    unsigned restingTex_ = 0;
+    unsigned restingFbo_ = 0;
     int shadowSize_ = 0;
     bool shadowValid_ = false;
+    bool restingValid_ = false;
     uint64_t stamp_ = 0;
     // Cached GL state within a pass.
     int blend_ = -1;
@@ -83,7 +104,6 @@ private:
     int cull_ = -1;
     unsigned program_ = 0;
     const Material* material_ = nullptr;
-    int receive_ = -1;
 };
 
 } // namespace engine

@@ -60,7 +60,7 @@ void GpuResources::SetLive(bool live) {
 uint64_t GpuResources::uploadedBytes() { return S.uploaded; }
 int GpuResources::meshUploads() { return S.meshUploads; }
 
-GpuMesh* GpuResources::Prepare(const Mesh& mesh) {
+GpuMesh* GpuResources::Prepare(const Mesh& mesh, int keepCpuCopyUpTo) {
     if (!S.live) return nullptr;
     GpuMesh* g = mesh.gpu();
     if (g && g->generation != S.generation) {
@@ -123,6 +123,13 @@ GpuMesh* GpuResources::Prepare(const Mesh& mesh) {
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (static_cast<int>(n) <= keepCpuCopyUpTo) {
+        g->vertices.assign(S.scratch.begin(), S.scratch.end());
+        g->indices.assign(S.indices.begin(), S.indices.end());
+    } else {
+        g->vertices.clear();
+        g->indices.clear();
+    }
     g->version = mesh.version();
     S.uploaded += vb + ib;
     ++S.meshUploads;

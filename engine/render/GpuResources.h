@@ -8,6 +8,14 @@ namespace engine {
 class Mesh;
 class Texture;
 
+/// Interleaved vertex of every mesh buffer: 36 bytes.
+struct GpuVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+};
+
 /// GL buffers of one mesh: one interleaved vertex buffer, one index buffer holding every sub-mesh.
 struct GpuMesh {
     unsigned vao = 0;
@@ -20,6 +28,9 @@ struct GpuMesh {
     size_t iboBytes = 0;
     /// Per sub-mesh: first index and index count.
     std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    /// CPU copy of the buffers, kept for small meshes that are merged on the CPU each frame.
+    std::vector<GpuVertex> vertices;
+    std::vector<uint32_t> indices;
 };
 
 /// A GL texture and, for render targets, its framebuffer and depth buffer.
@@ -29,14 +40,6 @@ struct GpuTexture {
     unsigned depth = 0;
     uint64_t version = 0;
     uint32_t generation = 0;
-};
-
-/// Interleaved vertex of every mesh buffer: 36 bytes.
-struct GpuVertex {
-    float position[3];
-    float normal[3];
-    float uv[2];
-    uint8_t color[4];
 };
 
 /// Attribute locations shared by every program.
@@ -50,9 +53,6 @@ enum GpuAttrib : unsigned {
     kAttribModel1 = 5,
     kAttribModel2 = 6,
     kAttribInstanceColor = 7,
-    /// Per billboard instance: uv rectangle and (rotation, aspect, flip x, flip y).
-    kAttribBillboardUV = 8,
-    kAttribBillboardExtra = 9,
 };
 
 /// Uploads meshes and textures on demand and frees their GL names. GL calls happen only while a
@@ -65,7 +65,8 @@ public:
     static void SetLive(bool live);
 
     /// Makes the mesh's buffers current (uploads when missing or stale). Null when not live.
-    static GpuMesh* Prepare(const Mesh& mesh);
+    /// Meshes of up to `keepCpuCopyUpTo` vertices also keep their interleaved data on the CPU.
+    static GpuMesh* Prepare(const Mesh& mesh, int keepCpuCopyUpTo = 512);
     /// The texture's GL name, uploaded or refreshed when stale; 0 when not live.
     static unsigned TextureName(const Texture& texture);
     /// The framebuffer of a render target (made on demand); 0 when not live or not a target.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace engine {
 
@@ -47,7 +49,7 @@ Vec3 MeshBuilder::Dir(const Vec3& d) const {
 void MeshBuilder::Emit(const Vec3& p, const Vec3& n, const Vec2& uv) {
     positions_.push_back(p);
     normals_.push_back(n);
-    uvs_.push_back(uv);
+    uvs_.push_back(textured_ ? uv : Vec2(0.0f));
     colors_.push_back(color_);
 }
 
@@ -84,12 +86,65 @@ void MeshBuilder::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec
 
 void MeshBuilder::AddBox(const Vec3& size) { AddRoundedBox(size, 0.0f, 0); }
 
+int MeshBuilder::Detailed(int count, int minimum) const {
+    if (detail_ >= 1.0f) return count;
+    return std::max(minimum, static_cast<int>(std::floor(count * detail_ + 0.25f)));
+}
+
+void MeshBuilder::SetDetail(float detail) { detail_ = std::clamp(detail, 0.1f, 1.0f); }
+
+void MeshBuilder::AddChamferedBox(const Vec3& half, const Vec3& inner) {
+    // Each corner of the inner box pushed out along one axis: P(axis) for the 8 corners.
+    auto P = [&](int axis, float sx, float sy, float sz) {
+        Vec3 s(sx, sy, sz);
+        Vec3 p = inner * s;
+        p[axis] = half[axis] * s[axis];
+        return p;
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+        for (float sign : {-1.0f, 1.0f}) {
+            auto corner = [&](float su, float sv) {
+                Vec3 s(0.0f);
+                s[axis] = sign;
+                s[ua] = su;
+                s[va] = sv;
+                return P(axis, s.x, s.y, s.z);
+            };
+            Vec3 out(0.0f);
+            out[axis] = sign;
+            AddQuad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), out);
+            // The bevel towards the next axis, once per pair of faces.
+            for (float sn : {-1.0f, 1.0f}) {
+                Vec3 a(0.0f), b(0.0f);
+                a[axis] = sign, a[ua] = sn, a[va] = -1;
+                b[axis] = sign, b[ua] = sn, b[va] = 1;
+                Vec3 edgeOut(0.0f);
+                edgeOut[axis] = sign;
+                edgeOut[ua] = sn;
+                AddQuad(P(axis, a.x, a.y, a.z), P(ua, a.x, a.y, a.z), P(ua, b.x, b.y, b.z), P(axis, b.x, b.y, b.z),
+                        edgeOut);
+            }
+        }
+    }
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f})
+                AddTriangle(P(0, sx, sy, sz), P(1, sx, sy, sz), P(2, sx, sy, sz), Vec3(sx, sy, sz));
+}
+
 void MeshBuilder::AddRoundedBox(const Vec3& size, float radius, int segments) {
+    segments = Detailed(segments, 0);
     const Vec3 half = size * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min({half.x, half.y, half.z}));
     if (radius <= 1e-5f) segments = 0;
     segments = std::max(0, segments);
     const Vec3 inner = half - Vec3(radius);
+    if (segments == 1) {
+        // One bevel facet per edge: 44 triangles instead of a grid of 108.
+        AddChamferedBox(half, inner);
+        return;
+    }
     // Samples along one axis of a face: the bevel, one flat span, the other bevel.
     auto samples = [&](float h, float in, std::vector<float>& out) {
         out.clear();
@@ -164,7 +219,7 @@ void MeshBuilder::AddPlane(const Vec2& size, int divisions) {
 }
 
 void MeshBuilder::AddLathe(const std::vector<Vec2>& profile, int segments, bool closed) {
-    segments = std::max(3, segments);
+    segments = std::max(3, Detailed(segments, std::min(segments, 4)));
     const size_t n = profile.size();
     if (n < 2) return;
     const size_t spans = closed ? n : n - 1;
@@ -224,7 +279,7 @@ void MeshBuilder::AddFrustum(float r0, float r1, float height, int segments) {
 }
 
 void MeshBuilder::AddSphere(float radius, int segments, int rings) {
-    rings = std::max(2, rings);
+    rings = std::max(2, Detailed(rings, 2));
     std::vector<Vec2> profile;
     for (int i = 0; i <= rings; ++i) {
         float a = -kTau / 4 + kTau / 2 * i / rings;
@@ -236,7 +291,7 @@ void MeshBuilder::AddSphere(float radius, int segments, int rings) {
 }
 
 void MeshBuilder::AddCapsule(float radius, float height, int segments, int rings) {
-    rings = std::max(1, rings);
+    rings = std::max(1, Detailed(rings, 1));
     float half = std::max(0.0f, height * 0.5f - radius);
     std::vector<Vec2> profile;
     for (int i = 0; i <= rings; ++i) {
@@ -253,7 +308,7 @@ void MeshBuilder::AddCapsule(float radius, float height, int segments, int rings
 }
 
 void MeshBuilder::AddTorus(float major, float minor, int segments, int sides) {
-    sides = std::max(3, sides);
+    sides = std::max(3, Detailed(sides, 3));
     std::vector<Vec2> profile;
     for (int i = 0; i < sides; ++i) {
         float a = -kTau / 4 + kTau * i / sides;
@@ -270,6 +325,7 @@ void MeshBuilder::AddIcosphere(float radius, int subdivisions) {
     std::vector<glm::ivec3> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
                                  {11, 10, 2}, {10, 7, 6}, {7, 1, 8},   {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
                                  {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    if (detail_ < 0.75f) subdivisions -= 1;
     for (int s = 0; s < std::clamp(subdivisions, 0, 4); ++s) {
         std::vector<glm::ivec3> next;
         std::vector<std::pair<uint64_t, int>> mids;
@@ -324,14 +380,56 @@ void MeshBuilder::Warp(int from, const std::function<Vec3(const Vec3&)>& fn) {
     }
 }
 
-std::shared_ptr<Mesh> MeshBuilder::Build(std::string name) const {
+std::shared_ptr<Mesh> MeshBuilder::Build(std::string name, bool shareCorners) const {
+    // Weld equal vertices: with `shareCorners` every corner of one position, colour and uv is
+    // shaded once (normals averaged; facets come back from the "Lit Flat" shader's screen
+    // derivatives), otherwise only corners equal in every attribute merge (coplanar facets).
+    struct Key {
+        const MeshBuilder* b;
+        size_t i;
+    };
+    auto bits = [](float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, sizeof(u));
+        return static_cast<size_t>(u);
+    };
+    auto hash = [&](const Key& k) {
+        const Vec3& p = k.b->positions_[k.i];
+        const Color& c = k.b->colors_[k.i];
+        return bits(p.x) * 73856093u ^ bits(p.y) * 19349663u ^ bits(p.z) * 83492791u ^ bits(c.r + 2 * c.g + 4 * c.b);
+    };
+    auto equal = [&](const Key& a, const Key& c) {
+        const MeshBuilder* b = a.b;
+        bool same = b->positions_[a.i] == b->positions_[c.i] && b->colors_[a.i] == b->colors_[c.i] &&
+                    b->uvs_[a.i] == b->uvs_[c.i];
+        if (!shareCorners) same = same && b->normals_[a.i] == b->normals_[c.i];
+        return same;
+    };
+    std::unordered_map<Key, uint32_t, decltype(hash), decltype(equal)> seen(positions_.size() * 2 + 1, hash, equal);
+    std::vector<Vec3> pos, nor;
+    std::vector<Vec2> uv;
+    std::vector<Color> col;
+    std::vector<uint32_t> idx;
+    idx.reserve(positions_.size());
+    for (size_t i = 0; i < positions_.size(); ++i) {
+        auto [it, fresh] = seen.emplace(Key{this, i}, static_cast<uint32_t>(pos.size()));
+        if (fresh) {
+            pos.push_back(positions_[i]);
+            nor.push_back(normals_[i]);
+            uv.push_back(uvs_[i]);
+            col.push_back(colors_[i]);
+        } else if (shareCorners) {
+            nor[it->second] += normals_[i];
+        }
+        idx.push_back(it->second);
+    }
+    if (shareCorners)
+        for (Vec3& n : nor) n = glm::length(n) > 1e-9f ? glm::normalize(n) : Vec3(0, 1, 0);
     auto m = std::make_shared<Mesh>(std::move(name));
-    m->SetVertices(positions_);
-    m->SetNormals(normals_);
-    m->SetUVs(uvs_);
-    m->SetColors(colors_);
-    std::vector<uint32_t> idx(positions_.size());
-    for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<uint32_t>(i);
+    m->SetVertices(std::move(pos));
+    m->SetNormals(std::move(nor));
+    m->SetUVs(std::move(uv));
+    m->SetColors(std::move(col));
     m->SetTriangles(std::move(idx));
     return m;
 }

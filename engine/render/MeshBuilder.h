@@ -20,8 +20,15 @@ public:
 
     void SetColor(const Color& c) { color_ = c; }
     const Color& color() const { return color_; }
+    /// Whether the shapes that follow keep texture coordinates (default yes). Untextured meshes
+    /// drop them so that more corners can be shared.
+    void SetTextured(bool textured) { textured_ = textured; }
     /// Smooth shading for the shapes that follow (normals from the shape, not the facet).
     void SetSmooth(bool smooth) { smooth_ = smooth; }
+    /// Tessellation of the shapes that follow, 0.1 to 1 (1 = as asked): lower detail scales segment,
+    /// ring and bevel counts down and drops a sphere subdivision below 0.75 (distant versions).
+    void SetDetail(float detail);
+    float detail() const { return detail_; }
     /// Transform applied to the shapes that follow; Push multiplies onto the current one.
     void PushTransform(const Mat4& m);
     void PushTransform(const Vec3& position, const Quat& rotation = QuatIdentity, const Vec3& scale = Vec3(1.0f));
@@ -32,7 +39,8 @@ public:
     void AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward);
 
     void AddBox(const Vec3& size);
-    /// A box with bevelled edges of `radius`, `segments` facets per bevel.
+    /// A box with bevelled edges of `radius`: one segment is a plain chamfer, more give rounder
+    /// edges (two facets per bevel each).
     void AddRoundedBox(const Vec3& size, float radius, int segments = 2);
     /// A flat rectangle in the xz plane facing +y; UVs span 0..1.
     void AddPlane(const Vec2& size, int divisions = 1);
@@ -59,14 +67,18 @@ public:
     void Warp(int from, const std::function<Vec3(const Vec3&)>& fn);
     int vertexCount() const { return static_cast<int>(positions_.size()); }
 
-    /// The mesh built so far (the builder can go on).
-    std::shared_ptr<Mesh> Build(std::string name) const;
+    /// The mesh built so far (the builder can go on). By default each facet keeps its own corners
+    /// (exact flat normals for "Lit"); `shareCorners` welds corners of equal position and colour,
+    /// which shades far fewer vertices and suits "Lit Flat" (facets from screen derivatives).
+    std::shared_ptr<Mesh> Build(std::string name, bool shareCorners = false) const;
 
 private:
     void Emit(const Vec3& p, const Vec3& n, const Vec2& uv);
     void Face3(const Vec3 p[3], const Vec3 n[3], const Vec2 uv[3], const Vec3& outward);
     Vec3 Point(const Vec3& p) const;
     Vec3 Dir(const Vec3& d) const;
+    int Detailed(int count, int minimum) const;
+    void AddChamferedBox(const Vec3& half, const Vec3& inner);
 
     std::vector<Vec3> positions_;
     std::vector<Vec3> normals_;
@@ -75,6 +87,8 @@ private:
     std::vector<Mat4> stack_;
     Color color_{1.0f};
     bool smooth_ = false;
+    bool textured_ = true;
+    float detail_ = 1.0f;
 };
 
 } // namespace engine

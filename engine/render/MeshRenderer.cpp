@@ -37,8 +37,26 @@ Bounds MeshRenderer::ComputeBounds() const {
     return m->bounds().Transformed(transform()->localToWorldMatrix());
 }
 
-void MeshRenderer::Collect(DrawList& out, const RenderView& view) {
+void MeshRenderer::SetLods(std::vector<Lod> lods, float lodSize) {
+    std::erase_if(lods, [](const Lod& l) { return !l.mesh; });
+    lods_ = std::move(lods);
+    lodSize_ = lodSize;
+}
+
+Mesh* MeshRenderer::MeshFor(const RenderView& view) const {
     Mesh* m = mesh();
+    if (lods_.empty() || !m) return m;
+    if (view.shadowPass) return lods_.back().mesh.get();
+    const Bounds& b = bounds();
+    float size = lodSize_ > 0.0f ? lodSize_ * transform()->lossyScale().y : glm::length(b.size());
+    float share = view.ScreenFraction(size, b.center());
+    for (const Lod& l : lods_)
+        if (share < l.screenHeight) m = l.mesh.get();
+    return m;
+}
+
+void MeshRenderer::Collect(DrawList& out, const RenderView& view) {
+    Mesh* m = MeshFor(view);
     if (!m || m->vertexCount() == 0) return;
     const Mat4& model = transform()->localToWorldMatrix();
     const bool shadowsOnly = shadowCastingMode() == ShadowCastingMode::ShadowsOnly;

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/render/Renderer.h"
 
+#include <memory>
+#include <vector>
+
 namespace engine {
 
 class Mesh;
@@ -11,8 +14,23 @@ class MeshFilter;
 /// in one instanced call.
 class MeshRenderer : public Renderer {
 public:
+    /// A coarser version of the mesh, drawn once the renderer looks smaller than `screenHeight`
+    /// (a share of the view height).
+    struct Lod {
+        std::shared_ptr<Mesh> mesh;
+        float screenHeight;
+    };
+
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer& other) = default;
+
+    /// Levels after the filter's mesh (level 0), coarsest last, thresholds falling. `lodSize` is
+    /// the world size judged on screen (0: the bounds' diameter); parts of one model pass the
+    /// model's size so they switch together. Shadow maps always draw the coarsest level.
+    void SetLods(std::vector<Lod> lods, float lodSize = 0.0f);
+    const std::vector<Lod>& lods() const { return lods_; }
+    /// The mesh drawn for a view.
+    Mesh* MeshFor(const RenderView& view) const;
 
     /// The filter's mesh, or null.
     Mesh* mesh() const;
@@ -28,6 +46,8 @@ protected:
 
 private:
     mutable Ref<MeshFilter> filter_;
+    std::vector<Lod> lods_;
+    float lodSize_ = 0.0f;
 };
 
 } // namespace engine

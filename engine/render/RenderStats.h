@@ -7,7 +7,9 @@ struct RenderStats {
     /// GL draw calls, shadow passes included.
     int drawCalls = 0;
     int shadowDrawCalls = 0;
+    /// Triangles of the camera passes, and of the shadow passes.
     int triangles = 0;
+    int shadowTriangles = 0;
     /// Objects drawn through those calls (instances of meshes plus billboards).
     int instances = 0;
     int cameras = 0;

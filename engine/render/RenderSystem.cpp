@@ -26,31 +26,31 @@ template <typename T> void AddUnique(std::vector<T*>& v, T* p) {
     if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
 }
 
-/// Fits an orthographic light view around the slice of the camera frustum that gets shadows.
-/// The centre snaps to whole shadow texels so the shadow edges do not crawl as the camera moves.
-Mat4 FitLight(const Camera& cam, const Vec3& dir, float distance, int resolution) {
-    float n = cam.nearClipPlane();
-    float f = std::min(cam.farClipPlane(), distance);
-    Vec3 corners[8];
-    int k = 0;
-    for (float z : {n, f})
-        for (float y : {0.0f, 1.0f})
-            for (float x : {0.0f, 1.0f}) corners[k++] = cam.ViewportToWorldPoint(Vec3(x, y, z));
-    Vec3 center(0.0f);
-    for (const Vec3& c : corners) center += c;
-    center /= 8.0f;
-    float radius = 0.0f;
-    for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - center));
-    radius = std::ceil(radius * 2.0f) * 0.5f;
+/// Fits an orthographic light view around what needs shadows: the slice of the camera frustum
+/// that gets them, cut down to the box of the visible receivers (in light space). The box grows in
+/// whole units and its centre snaps to whole shadow texels, so shadow edges do not crawl as the
+/// camera moves.
+Mat4 FitLight(const Camera& cam, const Vec3& dir, float distance, int resolution, const Bounds& receivers) {
     Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 view = glm::lookAtLH(Vec3(0.0f), dir, up);
-    Vec3 lc = Vec3(view * Vec4(center, 1.0f));
-    float texel = 2.0f * radius / static_cast<float>(resolution);
-    lc.x = std::floor(lc.x / texel) * texel;
-    lc.y = std::floor(lc.y / texel) * texel;
-    const float behind = radius + 60.0f; // casters up to 60 units towards the light still count
-    Mat4 proj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - behind,
-                                lc.z + radius);
+    float n = cam.nearClipPlane();
+    float f = std::min(cam.farClipPlane(), distance);
+    Bounds slice = Bounds::Empty();
+    for (float z : {n, f})
+        for (float y : {0.0f, 1.0f})
+            for (float x : {0.0f, 1.0f}) slice.Encapsulate(Vec3(view * Vec4(cam.ViewportToWorldPoint(Vec3(x, y, z)), 1.0f)));
+    Vec3 mn = slice.min(), mx = slice.max();
+    if (!receivers.isEmpty()) {
+        Vec3 rmn = glm::max(mn, receivers.min()), rmx = glm::min(mx, receivers.max());
+        if (rmn.x < rmx.x && rmn.y < rmx.y && rmn.z < rmx.z) mn = rmn, mx = rmx;
+    }
+    const float size = std::ceil(std::max(mx.x - mn.x, mx.y - mn.y) + 1.0f);
+    const float texel = size / static_cast<float>(resolution);
+    Vec2 c = (Vec2(mn) + Vec2(mx)) * 0.5f;
+    c = glm::floor(c / texel) * texel;
+    const float behind = 60.0f; // casters this far towards the light still count
+    Mat4 proj = glm::orthoLH_NO(c.x - size * 0.5f, c.x + size * 0.5f, c.y - size * 0.5f, c.y + size * 0.5f,
+                                mn.z - behind, mx.z + 1.0f);
     return proj * view;
 }
 
@@ -58,8 +58,9 @@ bool InMask(const Renderer* r, uint32_t mask) { return (mask >> r->gameObject()-
 } // namespace
 
 RenderSystem& RenderSystem::Get() {
-    static RenderSystem system;
-    return system;
+    // Never destroyed: components may outlive static destruction at exit.
+    static RenderSystem* system = new RenderSystem();
+    return *system;
 }
 
 void RenderSystem::EnsureAttached() {
@@ -191,6 +192,9 @@ void RenderSystem::RenderCamera(Camera& cam, int screenW, int screenH, const std
     view.up = rot * Vec3(0, 1, 0);
     view.frustum = Frustum(view.viewProjection);
     view.cullingMask = cam.cullingMask();
+    view.orthographic = cam.orthographic();
+    view.lodScale = cam.orthographic() ? 0.5f / cam.orthographicSize()
+                                       : 0.5f / std::tan(glm::radians(cam.fieldOfView()) * 0.5f);
 
     FrameUniforms fu;
     fu.viewProj = view.viewProjection;
@@ -215,22 +219,56 @@ void RenderSystem::RenderCamera(Camera& cam, int screenW, int screenH, const std
         fu.lightColor = Vec3(light->color()) * light->intensity();
         shadows = cam.renderShadows() && light->shadows() != LightShadows::None;
     }
+    // Culling first: the visible receivers also bound the shadow map.
+    visible_.clear();
+    for (Renderer* r : list) {
+        if (!InMask(r, view.cullingMask) || !view.frustum.Intersects(r->bounds())) {
+            ++stats.culledRenderers;
+            continue;
+        }
+        visible_.push_back(r);
+    }
     if (shadows) {
         const int res = RenderSettings::shadowResolution();
-        Mat4 lvp = FitLight(cam, fu.lightDir, RenderSettings::shadowDistance(), res);
+        Vec3 up = std::abs(fu.lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        const Mat4 lightView = glm::lookAtLH(Vec3(0.0f), fu.lightDir, up);
+        Bounds receivers = Bounds::Empty();
+        for (Renderer* r : visible_)
+            if (r->receiveShadows()) receivers.Encapsulate(r->bounds().Transformed(lightView));
+        Mat4 lvp = FitLight(cam, fu.lightDir, RenderSettings::shadowDistance(), res, receivers);
         RenderView lv;
         lv.viewProjection = lvp;
         lv.frustum = Frustum(lvp);
         lv.position = view.position;
         lv.cullingMask = cam.cullingMask();
         lv.shadowPass = true;
+        // Casters that have not moved for a few frames live in a cached layer, re-rendered only
+        // when that set or the light's view changes; the others are drawn every frame.
+        const int resting = frame - 3;
+        uint64_t restingKey = 1469598103934665603ull;
+        int restingCount = 0;
+        for (Renderer* r : list) {
+            if (!r->castsShadows() || !InMask(r, lv.cullingMask) || !lv.frustum.Intersects(r->bounds())) continue;
+            if (r->changedFrame() > resting) continue;
+            restingKey = (restingKey ^ reinterpret_cast<uintptr_t>(r)) * 1099511628211ull;
+            ++restingCount;
+        }
+        restingKey ^= static_cast<uint64_t>(restingCount);
+        const bool rebuild = !gl_->restingShadowsValid() || restingKey != restingKey_ || lvp != restingView_;
+        if (rebuild) {
+            restingList_.Begin(lv);
+            restingKey_ = restingKey;
+            restingView_ = lvp;
+        }
         shadowList_.Begin(lv);
         for (Renderer* r : list) {
             if (!r->castsShadows() || !InMask(r, lv.cullingMask) || !lv.frustum.Intersects(r->bounds())) continue;
-            r->Collect(shadowList_, lv);
+            if (r->changedFrame() > resting) r->Collect(shadowList_, lv);
+            else if (rebuild) r->Collect(restingList_, lv);
         }
         shadowList_.Finish();
-        gl_->RenderShadowMap(shadowList_, lvp, res, stats);
+        if (rebuild) restingList_.Finish();
+        gl_->RenderShadowMap(rebuild ? &restingList_ : nullptr, shadowList_, lvp, res, stats);
         const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
         fu.shadowMatrix = bias * lvp;
         float soft = light->shadows() == LightShadows::Soft ? RenderSettings::shadowSoftness() : 0.0f;
@@ -240,11 +278,7 @@ void RenderSystem::RenderCamera(Camera& cam, int screenW, int screenH, const std
     }
 
     list_.Begin(view);
-    for (Renderer* r : list) {
-        if (!InMask(r, view.cullingMask) || !view.frustum.Intersects(r->bounds())) {
-            ++stats.culledRenderers;
-            continue;
-        }
+    for (Renderer* r : visible_) {
         ++stats.visibleRenderers;
         r->MarkVisible(frame);
         r->Collect(list_, view);
@@ -266,8 +300,9 @@ void RenderSystem::RenderCamera(Camera& cam, int screenW, int screenH, const std
     const CameraClearFlags cf = cam.clearFlags();
     gl_->BeginTarget(fbo, x, y, w, h, cf == CameraClearFlags::SolidColor || cf == CameraClearFlags::Skybox,
                      cf != CameraClearFlags::Nothing, cam.backgroundColor());
-    if (cf == CameraClearFlags::Skybox) gl_->DrawSky(RenderSettings::skyTopColor(), RenderSettings::skyHorizonColor());
-    gl_->Draw(list_, fu, stats);
+    const Color top = RenderSettings::skyTopColor(), horizon = RenderSettings::skyHorizonColor();
+    const bool withSky = cf == CameraClearFlags::Skybox;
+    gl_->Draw(list_, fu, withSky ? &top : nullptr, withSky ? &horizon : nullptr, stats);
 }
 
 } // namespace engine

@@ -70,6 +70,7 @@ private:
     std::vector<Renderer*> renderers_;
     std::vector<Renderer*> simulated_;
     std::vector<Renderer*> simulateScratch_;
+    std::vector<Renderer*> visible_;
     std::vector<Camera*> cameras_;
     std::vector<Camera*> sortedCameras_;
     std::vector<Light*> lights_;
@@ -81,6 +82,9 @@ private:
     RenderStats stats_;
     DrawList list_;
     DrawList shadowList_;
+    DrawList restingList_;
+    uint64_t restingKey_ = 0;
+    Mat4 restingView_{0.0f};
 };
 
 } // namespace engine

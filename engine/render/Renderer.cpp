@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
@@ -82,6 +83,7 @@ const Bounds& Renderer::bounds() const {
         cachedBounds_ = ComputeBounds();
         cachedBoundsVersion_ = gv;
         cachedTransformVersion_ = tv;
+        changedFrame_ = Time::frameCount();
     }
     return cachedBounds_;
 }

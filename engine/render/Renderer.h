@@ -57,6 +57,9 @@ public:
     virtual void Tick(float /*dt*/) {}
     bool simulates() const { return simulates_; }
     void MarkVisible(int frame) { visibleFrame_ = frame; }
+    /// Frame of the last change of its bounds (transform or geometry); resting renderers share a
+    /// cached shadow layer.
+    int changedFrame() const { return changedFrame_; }
     int registryIndex = -1;
     int simulateIndex = -1;
 
@@ -82,6 +85,7 @@ private:
     bool receiveShadows_ = true;
     int sortingOrder_ = 0;
     int visibleFrame_ = -1;
+    mutable int changedFrame_ = 0;
     uint64_t boundsVersion_ = 0;
     mutable uint64_t cachedBoundsVersion_ = ~uint64_t(0);
     mutable uint32_t cachedTransformVersion_ = 0;

@@ -19,7 +19,8 @@ const std::vector<Shader>& Shader::all() {
         {"Transparent", K::Lit, RenderQueue::Transparent, B::Alpha, false, CullMode::Back},
         {"Grayscale", K::Grayscale, RenderQueue::Geometry, B::Opaque, true, CullMode::Back},
         {"Ghost", K::Ghost, RenderQueue::Transparent, B::Alpha, false, CullMode::Back},
-        {"Water", K::Water, RenderQueue::Transparent - 10, B::Alpha, false, CullMode::Back},
+        // Opaque: it covers most of the screen, and blending it costs the software rasteriser dearly.
+        {"Water", K::Water, RenderQueue::Geometry + 100, B::Opaque, true, CullMode::Back},
         {"Particles", K::Billboard, RenderQueue::Transparent + 10, B::Alpha, false, CullMode::Off},
         {"Particles Additive", K::Billboard, RenderQueue::Transparent + 10, B::Additive, false, CullMode::Off},
         {"Sprite", K::Billboard, RenderQueue::Transparent, B::Alpha, false, CullMode::Off},

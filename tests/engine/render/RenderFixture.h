@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/IconCache.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -12,6 +15,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "tests/testkit/TestApp.h"
+
+#include <GLES3/gl3.h>
 
 #include <cstdlib>
 #include <memory>

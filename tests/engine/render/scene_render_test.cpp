@@ -47,14 +47,23 @@ TEST_F(RenderTest, TransparentMaterialBlendsOverWhatIsBehindIt) {
     EXPECT_GT(PixelAt(cam, Vec3(0, 0, -1)).r, 0.95f);
 }
 
-TEST_F(RenderTest, RenderersSharingMeshAndMaterialDrawInAFewInstancedCalls) {
+TEST_F(RenderTest, RenderersSharingMeshAndMaterialDrawInAFewCalls) {
+    // Small meshes are merged on the CPU, big ones instanced: both come to one call per state.
+    static auto bigMesh = [] {
+        MeshBuilder b;
+        b.AddSphere(0.5f, 32, 24);
+        return b.Build("BigSphere");
+    }();
+    ASSERT_GT(bigMesh->vertexCount(), DrawList::kMergeVertexLimit);
     struct Case {
         const char* name;
+        bool big;
         bool privateMaterials;
         int maxDrawCalls;
         int minDrawCalls;
     };
-    for (const Case& c : {Case{"shared", false, 4, 1}, Case{"private copies", true, 100000, 900}}) {
+    for (const Case& c : {Case{"small, shared", false, false, 4, 1}, Case{"big, shared", true, false, 4, 1},
+                          Case{"private copies", false, true, 100000, 900}}) {
         SCOPED_TRACE(c.name);
         AddCamera(Vec3(0, 30, -30), Vec3(0, 0, 0));
         AddSun(Vec3(50, -30, 0));
@@ -62,17 +71,19 @@ TEST_F(RenderTest, RenderersSharingMeshAndMaterialDrawInAFewInstancedCalls) {
         std::vector<GameObject*> made;
         for (int i = 0; i < 1000; ++i) {
             MeshRenderer* r = AddBox("Prop", Vec3((i % 40) - 20.0f, 0.5f, (i / 40) - 12.0f), Vec3(0.6f), mat);
+            if (c.big) r->GetComponent<MeshFilter>()->SetSharedMesh(bigMesh);
             if (c.privateMaterials) r->material();
             made.push_back(r->gameObject());
         }
         Capture();
         const RenderStats& s = RenderSystem::Get().stats();
-        // Each camera pass is one call; the shadow pass adds one more.
+        // The camera pass is one call; the shadow pass adds one more.
         EXPECT_LE(s.drawCalls, c.maxDrawCalls);
         EXPECT_GE(s.drawCalls, c.minDrawCalls);
         EXPECT_GE(s.visibleRenderers, 900);
         EXPECT_EQ(s.instances, s.visibleRenderers);
-        EXPECT_EQ(s.triangles, 12 * s.instances);
+        const int perObject = c.big ? bigMesh->triangleCount() : 12;
+        EXPECT_EQ(s.triangles, perObject * s.instances);
         for (GameObject* go : made) Object::DestroyImmediate(go);
         Object::DestroyImmediate(Camera::main()->gameObject());
     }
@@ -124,4 +135,29 @@ TEST_F(RenderTest, CameraDrawsIntoATextureThatASpriteShows) {
     EXPECT_LT(upper.r, 0.2f);
     Vec3 lower = PixelAt(cam, Vec3(0, -0.5f, 0));
     EXPECT_LT(lower.g, 0.1f);
+}
+
+TEST_F(RenderTest, IconRendersTheModelIntoATransparentTextureOnce) {
+    int builds = 0;
+    auto build = [&] {
+        ++builds;
+        return AddBox("IconBox", Vec3(40, 0, 0), Vec3(1.0f), Material::Create("Unlit", Color(1, 0, 0, 1)))->gameObject();
+    };
+    IconStyle style;
+    style.size = 64;
+    auto icon = IconCache::Get("test/red-box", build, style);
+    EXPECT_EQ(IconCache::Get("test/red-box", build, style), icon);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(GameObject::Find("IconBox"), nullptr) << "the model is gone once pictured";
+
+    // Read the icon back from its framebuffer.
+    std::vector<uint8_t> px(64 * 64 * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, GpuResources::Framebuffer(*icon));
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const uint8_t* centre = &px[(32 * 64 + 32) * 4];
+    EXPECT_GT(centre[0], 200);
+    EXPECT_GT(centre[3], 200);
+    EXPECT_EQ(px[3], 0) << "the corner stays transparent";
+    IconCache::Clear();
 }
