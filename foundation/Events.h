@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Event.h"
+#include "foundation/Node.h"
 #include "engine/core/MathTypes.h"
 
 #include <atomic>
@@ -61,8 +62,8 @@ private:
     std::atomic<std::shared_ptr<const List>> list_;
 };
 
-/// The game's static bus of 21 notifications.
-class Events {
+/// The game's static bus of 21 notifications (a Node used only through its static members).
+class Events : public Node {
 public:
     using WeaponData = Nimbrel::Scripts::Application::Data::WeaponData;
 
