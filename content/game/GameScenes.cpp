@@ -1,5 +1,6 @@
 #include "content/game/GameScenes.h"
 
+#include "content/game/BattleFeedbackPrefabs.h"
 #include "content/game/SettingsScene.h"
 
 #include "services/AdManager.h"
@@ -16,6 +17,7 @@ void BuildStartupScene() {
 }
 
 void RegisterGameScenes() {
+    RegisterBattleFeedbackPrefabs();
     engine::SceneManager::RegisterScene("Startup", [](engine::Scene&) { BuildStartupScene(); });
     engine::SceneManager::RegisterScene("Settings", [](engine::Scene&) { BuildSettingsScene(); });
 }

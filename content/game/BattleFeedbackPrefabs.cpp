@@ -1,0 +1,90 @@
+#include "content/game/BattleFeedbackPrefabs.h"
+
+#include "battle/DamagePopUp.h"
+#include "battle/HealBarController.h"
+#include "battle/HealthyBar.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiSprites.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+// Bars are laid out in canvas units, 100 to a world unit: a 1.7 x 0.4 unit bar over a fighter.
+constexpr float kCanvasScale = 0.01f;
+constexpr Vec2 kBarSize{170, 40};
+constexpr float kInset = 5;
+constexpr Color kBack{0.10f, 0.10f, 0.17f, 0.85f};
+constexpr Color kPreview{1, 1, 1, 1};
+constexpr Color kHeroFill{0.30f, 0.85f, 0.30f, 1};
+constexpr Color kEnemyFill{0.93f, 0.22f, 0.20f, 1};
+constexpr Color kShield{0.58f, 0.62f, 0.68f, 1};
+
+Canvas* WorldCanvas(const char* name, Vec2 size) {
+    Canvas* canvas = Canvas::Create(name, 0, RenderMode::WorldSpace);
+    canvas->rectTransform()->SetSizeDelta(size);
+    canvas->transform()->SetLocalScale(Vec3(kCanvasScale));
+    return canvas;
+}
+
+/// A left-to-right fill inside the back's rounded edge; bars take no touches.
+Image* Fill(RectTransform* parent, const char* name, Color color) {
+    Image* img = UiBuilder::AddImage(parent, name, UiSprites::White(), color,
+                                     {kBarSize.x - 2 * kInset, kBarSize.y - 2 * kInset});
+    img->SetType(Image::Type::Filled);
+    img->SetFillMethod(Image::FillMethod::Horizontal);
+    img->SetFillOrigin(Image::Left);
+    img->SetRaycastTarget(false);
+    return img;
+}
+
+GameObject* BuildBar(const char* name, Color fillColor, bool shield) {
+    Canvas* canvas = WorldCanvas(name, kBarSize);
+    RectTransform* rt = canvas->rectTransform();
+    UiBuilder::AddRounded(rt, "Back", kBack, kBarSize, kBarSize.y / 2)->SetRaycastTarget(false);
+    auto* bar = canvas->gameObject()->AddComponent<HealthyBar>();
+    bar->previewFill = Fill(rt, "Preview Fill", kPreview);
+    bar->fill = Fill(rt, "Fill", fillColor);
+    Text* label = UiBuilder::AddLabel(rt, "Text", "", 30, {1, 1, 1, 1}, TextAnchor::MiddleCenter, 3);
+    label->SetRaycastTarget(false);
+    bar->text = label;
+    if (shield) {
+        // The shield fighter's icon and its hits-left count, left of the bar.
+        Image* icon = UiBuilder::AddImage(rt, "Shield", UiSprites::Get("circle"), kShield, {56, 56},
+                                          {-kBarSize.x / 2 - 24, 0});
+        icon->SetRaycastTarget(false);
+        UiBuilder::AddLabel(icon->rectTransform(), "Shield Hit Text", "", 30, {1, 1, 1, 1},
+                            TextAnchor::MiddleCenter, 3)
+            ->SetRaycastTarget(false);
+    }
+    return canvas->gameObject();
+}
+
+GameObject* BuildDamageText() {
+    Canvas* canvas = WorldCanvas("Damage Text", {320, 110});
+    Text* label = UiBuilder::AddLabel(canvas->rectTransform(), "Text", "-0", 72, {1, 1, 1, 1},
+                                      TextAnchor::MiddleCenter, 6);
+    label->SetRaycastTarget(false);
+    return canvas->gameObject();
+}
+
+} // namespace
+
+void RegisterBattleFeedbackPrefabs() {
+    Prefab::Register(HealBarController::kPlayerBarPath, [] { return BuildBar("Player Health Bar", kHeroFill, false); });
+    Prefab::Register(HealBarController::kEnemyBarPath, [] { return BuildBar("Enemy Health Bar", kEnemyFill, false); });
+    Prefab::Register(HealBarController::kEnemyShieldBarPath,
+                     [] { return BuildBar("Enemy Shield Health Bar", kEnemyFill, true); });
+    Prefab::Register(DamagePopUp::kTextPath, [] { return BuildDamageText(); });
+}
+
+} // namespace content
