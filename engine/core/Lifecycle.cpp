@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
+#include <deque>
 #include <exception>
 
 namespace engine {
@@ -116,9 +117,16 @@ struct Lifecycle::Impl {
     static void Refresh(GameObject* go) {
         Transform* p = go->transform_->parent_;
         bool parentActive = !p || p->gameObject()->activeInHierarchy_;
-        std::vector<GameObject*> changed;
+        // Callbacks may activate other objects while this runs: one reused buffer per nesting depth
+        // (a deque keeps outer buffers in place), so toggling objects in steady state allocates nothing.
+        static std::deque<std::vector<GameObject*>> buffers;
+        static size_t depth = 0;
+        if (depth == buffers.size()) buffers.emplace_back();
+        std::vector<GameObject*>& changed = buffers[depth++];
+        changed.clear();
         Propagate(go, parentActive, changed);
-        for (GameObject* g : changed) {
+        for (size_t i = 0; i < changed.size(); ++i) {
+            GameObject* g = changed[i];
             if (g->activeInHierarchy_) {
                 if (S.suspend > 0) Queue(g);
                 else ActivateComponents(g);
@@ -126,6 +134,7 @@ struct Lifecycle::Impl {
                 DeactivateComponents(g);
             }
         }
+        --depth;
     }
 
     static void Flush() {
