@@ -394,7 +394,7 @@ int main(int argc, char** argv) {
             for (const RunResult& r : results) v.push_back(static_cast<double>(r.*field));
             return Median(v);
         };
-        std::printf("%5d %12.4f %12.4f %12.4f %9.1f %11.1f %10.0f %9.0f %9.0f %9.0f\n", n, med(&RunResult::medianFrame),
+        std::printf("%5d %12.5f %12.5f %12.5f %9.1f %11.1f %10.0f %9.0f %9.0f %9.0f\n", n, med(&RunResult::medianFrame),
                     med(&RunResult::meanFrame), med(&RunResult::medianStep), med(&RunResult::peakMb),
                     med(&RunResult::startupMs), med(&RunResult::fighterContacts), med(&RunResult::foodContacts),
                     med(&RunResult::propPushes), med(&RunResult::castHits));

@@ -15,6 +15,12 @@ class Rigidbody;
 /// Triggers never push anything; they report OnTriggerEnter/Exit instead. Sizes scale with the
 /// transform's lossy scale. Moving a collider relative to its body takes effect when it is
 /// re-enabled (the body's shape is rebuilt then).
+///
+/// Contact calls come after each physics step, to every behaviour (enabled or not) on the
+/// collider's object and on its body's object. A pair needs a body on at least one side, and two
+/// colliders of one body never touch. Disabling, deactivating or destroying a collider ends its
+/// contacts at once with exit calls (but not while a scene unloads); enabling it again with the
+/// overlap still there gives a new enter at the next step.
 class Collider : public Behaviour {
 public:
     Collider() = default;

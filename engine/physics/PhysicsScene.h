@@ -39,6 +39,7 @@ enum class ProxyKind : uint8_t {
 
 /// One Bullet collision object and the colliders it stands for.
 struct PhysicsProxy {
+    std::vector<ColliderSlot> slots; ///< first: what queries and contact passes read most
     ProxyKind kind = ProxyKind::Static;
     bool live = false;
     bool shapeDirty = false;  ///< Body: slots changed, rebuild before the next step
@@ -65,7 +66,6 @@ struct PhysicsProxy {
     Quat riderLocalRotation{QuatIdentity};
     Vec3 riderLocalScale{1.0f};
     Vec3 riderBodyScale{1.0f};
-    std::vector<ColliderSlot> slots;
     std::vector<int> triggers; ///< Body: trigger proxies riding on it
 };
 

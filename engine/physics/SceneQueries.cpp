@@ -137,10 +137,10 @@ inline void SlabScalar(const btScalar* mn, const btScalar* mx, const float* lo, 
     }
 }
 #endif
-} // namespace
-
-void SceneQueries::WalkRay(const btDbvtNode* root, const Vec3& from, const Vec3& inv, const Vec3& growLo,
-                           const Vec3& growHi, btBroadphaseRayCallback& cb) {
+/// Our own walk of a broadphase tree for a sweep (templated so the leaf call is direct).
+template <typename Callback>
+void WalkRay(const btDbvtNode* root, const Vec3& from, const Vec3& inv, const Vec3& growLo, const Vec3& growHi,
+             Callback& cb) {
     if (!root) return;
     // Our own walk of the broadphase tree: each node's box, grown by the caster's, against the
     // sweep line; the reach shrinks as hits come in and prunes the rest.
@@ -187,6 +187,8 @@ void SceneQueries::WalkRay(const btDbvtNode* root, const Vec3& from, const Vec3&
         }
     }
 }
+
+} // namespace
 
 const std::vector<RaycastHit>& SceneQueries::Cast(const WorldShape& caster, const Vec3& dir, float maxDistance,
                                                   const QueryFilter& filter, bool nearestOnly) {

@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-struct btDbvtNode;
-struct btBroadphaseRayCallback;
-
 namespace engine {
 
 class Collider;
@@ -38,9 +35,6 @@ public:
     const std::vector<Collider*>& Overlap(const WorldShape& shape, const QueryFilter& filter, bool anyOnly);
 
 private:
-    void WalkRay(const btDbvtNode* root, const Vec3& from, const Vec3& inv, const Vec3& growLo, const Vec3& growHi,
-                 btBroadphaseRayCallback& cb);
-
     PhysicsScene& scene_;
     std::vector<RaycastHit> hits_;
     std::vector<OverlapFound> found_;
