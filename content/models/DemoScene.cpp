@@ -153,6 +153,7 @@ void DemoScene::Build(Scene&) {
     orbit->distance = 13.5f;
     orbit->height = 15.5f;
     orbit->speed = 5.0f;
+    orbit->swing = 35.0f;
     orbit->angle = -12.0f;
     orbit->Place();
 

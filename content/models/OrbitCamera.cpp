@@ -15,8 +15,18 @@ void OrbitCamera::Place() {
     transform()->LookAt(target);
 }
 
+void OrbitCamera::Start() {
+    start_ = angle;
+    Place();
+}
+
 void OrbitCamera::LateUpdate() {
-    angle = std::fmod(angle + speed * Time::deltaTime(), 360.0f);
+    if (swing > 0.0f) {
+        clock_ += Time::deltaTime();
+        angle = start_ + swing * std::sin(clock_ * speed / swing);
+    } else {
+        angle = std::fmod(angle + speed * Time::deltaTime(), 360.0f);
+    }
     Place();
 }
 

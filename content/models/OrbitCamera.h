@@ -12,6 +12,9 @@ public:
     float height = 16.0f;
     /// Degrees per second about the vertical axis.
     float speed = 6.0f;
+    /// 0 circles all the way round; otherwise the camera swings this many degrees either side of
+    /// its starting angle (at `speed` through the middle), keeping the light on the same side.
+    float swing = 0.0f;
     /// Current angle, degrees; 0 is straight behind the target (looking along +z).
     float angle = 0.0f;
 
@@ -19,8 +22,12 @@ public:
     void Place();
 
 protected:
-    void Start() override { Place(); }
+    void Start() override;
     void LateUpdate() override;
+
+private:
+    float start_ = 0.0f;
+    float clock_ = 0.0f;
 };
 
 } // namespace content

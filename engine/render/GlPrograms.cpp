@@ -111,7 +111,9 @@ float ShadowAt(vec3 world, vec3 n) {
     // Two bilinear-filtered compares on a diagonal: a soft 4 x 3 texel footprint.
     float s = texture(uShadowMap, vec3(p.xy + vec2(-r, -r * 0.5), p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(r, r * 0.5), p.z));
-    return mix(1.0, s * 0.5, uShadowParams.x);
+    // Outside the map (beyond the shadow distance) counts as lit.
+    vec2 edge = step(abs(p.xy - 0.5), vec2(0.5));
+    return mix(1.0, s * 0.5, uShadowParams.x * edge.x * edge.y);
 #else
     return 1.0;
 #endif

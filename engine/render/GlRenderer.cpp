@@ -401,8 +401,10 @@ void GlRenderer::RenderShadowMap(const DrawList* resting, const DrawList& moving
         DrawCasters(*resting, lightViewProj, stats);
         restingValid_ = true;
     }
-    // The map starts as the resting casters' depth; the moving ones draw over it.
+    // The map starts as the resting casters' depth; the moving ones draw over it. (The scissor
+    // box of an earlier camera pass would clip the copy.)
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glDisable(GL_SCISSOR_TEST);
     if (restingValid_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, restingFbo_);
         glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,

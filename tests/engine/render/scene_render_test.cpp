@@ -161,3 +161,28 @@ TEST_F(RenderTest, IconRendersTheModelIntoATransparentTextureOnce) {
     EXPECT_EQ(px[3], 0) << "the corner stays transparent";
     IconCache::Clear();
 }
+
+TEST_F(RenderTest, ShadowsStayWhileTheCameraMovesAndCastersRest) {
+    Camera* cam = AddCamera(Vec3(0, 12, -10), Vec3(0, 0, 0));
+    Light* sun = AddSun(Vec3(50, -30, 0));
+    sun->SetShadowStrength(1.0f);
+    AddBox("Floor", Vec3(0, -0.1f, 0), Vec3(14, 0.2f, 14), Material::Create("Lit", Color(0.6f, 0.6f, 0.6f, 1)));
+    // Cubes spread over the floor, so their shadows land all over the shadow map.
+    const Vec3 spots[] = {{-4, 0, -4}, {4, 0, -4}, {-4, 0, 4}, {4, 0, 4}, {0, 0, 0}};
+    for (const Vec3& p : spots) AddBox("Cube", p + Vec3(0, 0.5f, 0), Vec3(1.0f), Material::Create("Lit", Color(0.9f, 0.1f, 0.1f, 1)));
+    Vec3 d = sun->direction();
+    Vec3 away = glm::normalize(Vec3(d.x, 0, d.z));
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        // Resting casters come from the cached layer; the camera moves on.
+        cam->transform()->SetPosition(Vec3(std::sin(k * 0.3f) * 3.0f, 12, -10));
+        cam->transform()->LookAt(Vec3(0));
+        Step(5);
+        Capture();
+        for (const Vec3& p : spots) {
+            float shadowed = Luma(PixelAt(cam, p + away * 1.1f));
+            float lit = Luma(PixelAt(cam, p - away * 1.2f));
+            EXPECT_LT(shadowed, lit * 0.8f) << "cube at " << p.x << "," << p.z;
+        }
+    }
+}
