@@ -1,0 +1,18 @@
+#include "ui/NotificationPanel.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+NotificationPanel* NotificationPanel::Init(std::function<void()> onClose, const std::string& mess, const Vec3& pos) {
+    Transform* t = transform();
+    t->SetPosition(pos);
+    t->SetLocalPosition({0.0f, t->localPosition().y, 0.0f});
+    if (close) {
+        close->onClick.RemoveAllListeners();
+        if (onClose) close->onClick += [cb = std::move(onClose)] { cb(); };
+    }
+    if (text) text->SetText(mess);
+    return this;
+}
