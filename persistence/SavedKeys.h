@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/platform/Prefs.h"
+
+#include <span>
+#include <string_view>
+
+/// Every fixed saved key of the game with its type and the default read when it is absent.
+/// Keys built from a name ("animals_unlock_" + species, name + "_Index", ...) are listed by prefix.
+struct SavedKey {
+    std::string_view key;
+    engine::Prefs::Type type;
+    int intDefault = 0;
+    float floatDefault = 0.0f;
+    std::string_view stringDefault = "";
+    bool prefix = false; ///< the key is this text followed (or, for suffixes, preceded) by a name
+};
+
+class SavedKeys {
+public:
+    static std::span<const SavedKey> All();
+    /// The entry for a stored key, matching prefixed and suffixed families; null when unknown.
+    static const SavedKey* Find(std::string_view storedKey);
+};
