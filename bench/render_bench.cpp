@@ -108,7 +108,7 @@ void BM_RenderArenaFrame(benchmark::State& state) {
     int64_t frames = 0;
     for (auto _ : state) {
         Application::Step(1.0f / 60.0f);
-        glFinish(); // the frame is done only when the software rasteriser is
+        if (state.range(0)) glFinish();
         cpu += RenderSystem::Get().stats().cpuMilliseconds;
         ++frames;
     }
@@ -121,6 +121,7 @@ void BM_RenderArenaFrame(benchmark::State& state) {
     state.counters["instances"] = s.instances;
     state.counters["particles"] = s.particles;
 }
-BENCHMARK(BM_RenderArenaFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// finish:0 is the loop as the game runs it; finish:1 also waits for the rasteriser every frame.
+BENCHMARK(BM_RenderArenaFrame)->ArgName("finish")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace

@@ -150,9 +150,9 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &streamIbo_);
     glDeleteVertexArrays(1, &streamVao_);
     glDeleteVertexArrays(1, &emptyVao_);
-    for (unsigned fbo : {shadowFbo_, restingFbo_})
+    for (unsigned fbo : {shadowFbos_[0], shadowFbos_[1], restingFbo_})
         if (fbo) glDeleteFramebuffers(1, &fbo);
-    for (unsigned tex : {shadowTex_, restingTex_})
+    for (unsigned tex : {shadowTexs_[0], shadowTexs_[1], restingTex_})
         if (tex) glDeleteTextures(1, &tex);
 }
 
@@ -383,7 +383,8 @@ void GlRenderer::DrawCasters(const DrawList& list, const Mat4& lightViewProj, Re
 void GlRenderer::RenderShadowMap(const DrawList* resting, const DrawList& moving, const Mat4& lightViewProj,
                                  int resolution, RenderStats& stats) {
     if (shadowSize_ != resolution) {
-        if (!EnsureDepthTarget(shadowTex_, shadowFbo_, resolution) ||
+        if (!EnsureDepthTarget(shadowTexs_[0], shadowFbos_[0], resolution) ||
+            !EnsureDepthTarget(shadowTexs_[1], shadowFbos_[1], resolution) ||
             !EnsureDepthTarget(restingTex_, restingFbo_, resolution)) {
             shadowSize_ = -1;
             shadowValid_ = false;
@@ -403,13 +404,15 @@ void GlRenderer::RenderShadowMap(const DrawList* resting, const DrawList& moving
     }
     // The map starts as the resting casters' depth; the moving ones draw over it. (The scissor
     // box of an earlier camera pass would clip the copy.)
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    shadowIndex_ = 1 - shadowIndex_;
+    const unsigned target = shadowFbos_[shadowIndex_];
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glDisable(GL_SCISSOR_TEST);
     if (restingValid_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, restingFbo_);
         glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
                           GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
     } else {
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -467,13 +470,13 @@ void GlRenderer::DrawSky(const Color& top, const Color& horizon) {
 void GlRenderer::Draw(const DrawList& list, const FrameUniforms& fu, const Color* skyTop, const Color* skyHorizon,
                       RenderStats& stats) {
     ++stamp_;
-    if (!shadowTex_) {
+    if (!shadowTexs_[0]) {
         // Programs sample a depth texture even when shadows are off: make a tiny one.
         RenderShadowMap(nullptr, DrawList(), Mat4(1.0f), 1, stats);
         shadowValid_ = false;
     }
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexs_[shadowIndex_]);
     glActiveTexture(GL_TEXTURE0);
     UploadInstances(list, fu.cameraRight, fu.cameraUp);
     glEnable(GL_DEPTH_TEST);

@@ -90,8 +90,11 @@ private:
     std::vector<uint32_t> streamIdx_;
     std::vector<std::pair<uint32_t, uint32_t>> streamRanges_;
     size_t streamCursor_ = 0;
-    unsigned shadowTex_ = 0;
-    unsigned shadowFbo_ = 0;
+    /// Two shadow maps used in turn: a frame renders into one while the rasteriser may still be
+    /// reading the other for the frame before, so neither waits.
+    unsigned shadowTexs_[2] = {0, 0};
+    unsigned shadowFbos_[2] = {0, 0};
+    int shadowIndex_ = 0;
     unsigned restingTex_ = 0;
     unsigned restingFbo_ = 0;
     int shadowSize_ = 0;
