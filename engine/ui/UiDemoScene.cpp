@@ -19,6 +19,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSprites.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/tween/Tweening.h"
 
 #include <cmath>
 #include <string>
@@ -84,8 +85,7 @@ public:
 protected:
     void Update() override {
         float t = Time::time();
-        float fill = 0.15f + 0.8f * (0.5f + 0.5f * std::sin(t * 1.2f));
-        if (xpFill) xpFill->SetFillAmount(fill);
+        float fill = xpFill ? xpFill->fillAmount() : 0.0f; // driven by a looping tween
         if (xpText) xpText->SetText(std::to_string(static_cast<int>(fill * 2000)) + " / 2000 XP");
         if (cooldown) cooldown->SetFillAmount(0.25f + std::fmod(t * 0.25f, 0.75f));
         shownCoins += (static_cast<float>(coins) - shownCoins) * Mathf::Clamp01(Time::unscaledDeltaTime() * 8.0f);
@@ -290,6 +290,8 @@ void Build(Scene&) {
     readout->rectTransform()->SetAnchoredPosition({370, 170});
 
     anim->xpFill = fill;
+    fill->SetFillAmount(0.45f);
+    DOFillAmount(fill, 0.95f, 2.6f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     anim->cooldown = ring;
     anim->xpText = xp;
     anim->coinText = coins;
