@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/core/Behaviour.h"
+#include "foundation/Entity.h"
 #include "engine/core/Ref.h"
 
 /// Proximity test against the island hero, for objects that react when the hero walks up.
-class NearBy : public engine::Behaviour {
+class NearBy : public Nimbrel::Scripts::Application::Entity {
 public:
     /// The island hero's transform; set by the hero while it exists.
     static inline engine::Ref<engine::Transform> hero;

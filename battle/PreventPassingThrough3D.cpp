@@ -28,7 +28,10 @@ void PreventPassingThrough3D::Initialization() {
     _adjustedSmallestBoundsWidth = s * (1.0f - SkinWidth);
 }
 
-void PreventPassingThrough3D::OnEnable() { _positionLastFrame = CurrentPosition(); }
+void PreventPassingThrough3D::OnEnable() {
+    Node::OnEnable();
+    _positionLastFrame = CurrentPosition();
+}
 
 bool PreventPassingThrough3D::CheckCanThrough(const Vec3& position) {
     _lastMovement = position - _positionLastFrame;

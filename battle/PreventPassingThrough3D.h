@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Behaviour.h"
+#include "foundation/Node.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
@@ -14,7 +14,7 @@ class Rigidbody;
 /// Anti-tunnelling for walkers moved by code: before a step, casts along the walker's forward
 /// from where it last stood and refuses the step when a solid obstacle is in the way. Triggers on
 /// the way are told the walker entered them.
-class PreventPassingThrough3D : public engine::Behaviour {
+class PreventPassingThrough3D : public Nimbrel::Node {
 public:
     int ObstaclesLayerMask = ~0;
     /// Metres added to the cast.

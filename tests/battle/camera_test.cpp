@@ -122,6 +122,24 @@ TEST_F(CameraTest, ShakeFadesLinearlyToRest) {
     ExpectNear(rig->rigPosition(), hero->position() + follow->from);
 }
 
+TEST_F(CameraTest, InitFramesTheHeroAloneAndAddTempFramesAnotherForAWhile) {
+    Transform* chest = GameObject::Create("Chest")->transform();
+    chest->SetPosition({11, 0, 2});
+    follow->AddTemp(chest, 0.5f);
+    StepSeconds(0.1f);
+    ExpectNear(rig->rigPosition(), Vec3(7, 0, 2) + follow->from); // both, weighted alike
+    StepSeconds(0.5f);
+    EXPECT_EQ(group->FindMember(chest), -1);
+    ExpectNear(rig->rigPosition(), hero->position() + follow->from);
+
+    Transform* other = GameObject::Create("Other")->transform();
+    group->AddMember(chest, 1, 0);
+    follow->Init(other);
+    ASSERT_EQ(group->targets().size(), 1u);
+    EXPECT_EQ(group->targets()[0].target.get(), other);
+    EXPECT_EQ(follow->player.get(), other);
+}
+
 /// The indicator pool under a 1000 x 1800 root on a screen canvas, seen by the arena camera.
 class IndicatorTest : public CameraTest {
 protected:
