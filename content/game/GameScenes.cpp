@@ -1,6 +1,7 @@
 #include "content/game/GameScenes.h"
 
 #include "content/game/BattleFeedbackPrefabs.h"
+#include "content/game/OutfitPrefabs.h"
 #include "content/game/SettingsScene.h"
 
 #include "services/AdManager.h"
@@ -17,6 +18,7 @@ void BuildStartupScene() {
 }
 
 void RegisterGameScenes() {
+    RegisterOutfitPrefabs();
     RegisterBattleFeedbackPrefabs();
     engine::SceneManager::RegisterScene("Startup", [](engine::Scene&) { BuildStartupScene(); });
     engine::SceneManager::RegisterScene("Settings", [](engine::Scene&) { BuildSettingsScene(); });
