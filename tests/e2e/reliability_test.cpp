@@ -1,0 +1,110 @@
+// The real game binary against killed processes and bad saved data.
+#include "engine/platform/Prefs.h"
+#include "tests/testkit/TestApp.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace {
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+/// Runs the game with `args` (headless, prefs in `dir`), output captured to a file.
+GameRun RunGame(const std::string& dir, const std::string& args) {
+    std::string log = dir + "/out.txt";
+    std::string cmd = NIMBREL_BINARY;
+    cmd.append(" --headless --prefs ").append(dir).append("/prefs.db ").append(args);
+    cmd.append(" > ").append(log).append(" 2>&1");
+    GameRun r;
+    int status = std::system(cmd.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    r.output.assign(std::istreambuf_iterator<char>(in), {});
+    return r;
+}
+
+class ReliabilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = testkit::MakeTempDir();
+        setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+    }
+    void TearDown() override {
+        Prefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string dir_;
+};
+} // namespace
+
+TEST_F(ReliabilityTest, KilledRunKeepsEveryValueWrittenBeforeTheKill) {
+    std::string db = dir_ + "/prefs.db";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::string out = dir_ + "/killed.txt";
+        freopen(out.c_str(), "w", stderr);
+        execl(NIMBREL_BINARY, NIMBREL_BINARY, "--headless", "--prefs", db.c_str(), nullptr);
+        _exit(127);
+    }
+    // The launch counter is written as the advertising front wakes in the start-up scene.
+    bool started = false;
+    for (int i = 0; i < 200 && !started; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::ifstream in(dir_ + "/killed.txt");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        started = text.find("scene \"Startup\" loaded") != std::string::npos;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(Prefs::Open(db));
+    EXPECT_EQ(Prefs::GetInt("Count_Of_Play_Time", 0), 1);
+    Prefs::Close();
+    GameRun again = RunGame(dir_, "--frames 10");
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    ASSERT_TRUE(Prefs::Open(db));
+    EXPECT_EQ(Prefs::GetInt("Count_Of_Play_Time", 0), 2) << "the next launch counts on from the killed one";
+}
+
+TEST_F(ReliabilityTest, GarbageSavedStateStartsWithALoggedErrorAndNoCrash) {
+    {
+        std::ofstream out(dir_ + "/prefs.db", std::ios::binary);
+        for (int i = 0; i < 4096; ++i) out.put(static_cast<char>((i * 131) ^ 0x5A));
+    }
+    GameRun r = RunGame(dir_, "--frames 30");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("cannot be read"), std::string::npos) << r.output;
+    ASSERT_TRUE(Prefs::Open(dir_ + "/prefs.db"));
+    EXPECT_EQ(Prefs::GetInt("Count_Of_Play_Time", 0), 1) << "a fresh store took over";
+}
+
+TEST_F(ReliabilityTest, BadCommandLinesExitTwoWithAMessage) {
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {{"--bogus", "--bogus"},
+                 {"--frames -3", "--frames"},
+                 {"--size 10x", "--size"},
+                 {"--log-level loud", "--log-level"},
+                 {"--scene Nowhere", "no scene named"}};
+    for (const Case& c : cases) {
+        GameRun r = RunGame(dir_, c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
