@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
     });
 
     int rc = 0;
-    // Until the game's scenes exist, a window with no --scene shows the model showcase.
-    std::string first = !opt.scene.empty() ? opt.scene : Window::Get() ? "Demo" : "Startup";
+    std::string first = opt.scene.empty() ? "Startup" : opt.scene;
     if (!SceneManager::HasScene(first)) {
         std::string known;
         for (const std::string& n : SceneManager::SceneNames()) known += (known.empty() ? "" : ", ") + n;

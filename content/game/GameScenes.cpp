@@ -3,6 +3,7 @@
 #include "content/game/BattleFeedbackPrefabs.h"
 #include "content/game/OutfitPrefabs.h"
 #include "content/game/SettingsScene.h"
+#include "content/models/DemoScene.h"
 
 #include "services/AdManager.h"
 #include "services/Init.h"
@@ -22,6 +23,9 @@ void RegisterGameScenes() {
     RegisterBattleFeedbackPrefabs();
     engine::SceneManager::RegisterScene("Startup", [](engine::Scene&) { BuildStartupScene(); });
     engine::SceneManager::RegisterScene("Settings", [](engine::Scene&) { BuildSettingsScene(); });
+    // Until the arena is built, "Gameplay" shows the model showcase, so the start-up flow runs end to end.
+    if (!engine::SceneManager::HasScene("Gameplay"))
+        engine::SceneManager::RegisterScene("Gameplay", [](engine::Scene& s) { DemoScene::Build(s); });
 }
 
 } // namespace content
