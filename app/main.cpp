@@ -28,6 +28,12 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (!opt.Parse(argc, argv, exitCode)) return exitCode;
 
+    if (opt.autoplayLevels > 0) {
+        // The bot plays the arena's levels; it arrives with the arena.
+        std::fprintf(stderr, "nimbrel: --autoplay is not available in this build yet\n");
+        return 1;
+    }
+
     // ---- init ----
     // Offscreen runs have no display and usually no speakers either.
     if (opt.offscreen) setenv("SDL_AUDIODRIVER", "dummy", 0);
