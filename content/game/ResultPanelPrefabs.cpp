@@ -1,0 +1,123 @@
+#include "content/game/ResultPanelPrefabs.h"
+
+#include "battle/BonusButton.h"
+#include "battle/LosePanel.h"
+#include "battle/WinPanel.h"
+#include "foundation/Text.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiSprites.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+// Reference layout 1080 x 1920, portrait; the card sits a little above the centre.
+constexpr Vec2 kCard{900, 1180};
+constexpr float kRadius = 48;
+constexpr Color kDim{0.05f, 0.05f, 0.12f, 0.65f};
+constexpr Color kTitle{1.0f, 0.86f, 0.25f, 1};
+constexpr Color kLose{0.93f, 0.32f, 0.28f, 1};
+constexpr Color kBarBack{0.20f, 0.20f, 0.30f, 1};
+constexpr Color kCoinGold{1.0f, 0.82f, 0.2f, 1};
+constexpr Vec2 kBarSize{620, 56};
+constexpr int kSortingOrder = 40; // over the HUD, under the ad overlay
+
+/// The full-screen dim, the rounded card with its heading and level label and the outfit bar;
+/// returns the card.
+RectTransform* BuildFrame(ResultPanel* panel, RectTransform* root, const char* heading, Color headingColor) {
+    // Oversized so it covers any aspect; it also swallows touches meant for the arena.
+    UiBuilder::AddImage(root, "Dim", UiSprites::White(), kDim, {4000, 4000});
+    UiBuilder::AddShadow(root, kCard, {0, 60}, kRadius);
+    Image* cardImage = UiBuilder::AddRounded(root, "Card", UiBuilder::kPanel, kCard, kRadius, {0, 60});
+    RectTransform* card = cardImage->rectTransform();
+    panel->card = card->transform();
+    UiBuilder::AddLabel(card, "Heading", heading, 110, headingColor, TextAnchor::MiddleCenter, 8, {820, 150},
+                        {0, 470});
+    panel->level = UiBuilder::AddLabel(card, "Level", "Level 1", 64, {1, 1, 1, 1}, TextAnchor::MiddleCenter, 5,
+                                       {700, 90}, {0, 350});
+    panel->coinText = UiBuilder::AddLabel(card, "Coin", "<sprite=0> 0", 96, kCoinGold, TextAnchor::MiddleCenter, 6,
+                                          {700, 130}, {0, 200});
+
+    // Outfit progress: a rounded trough, a green fill from the left and the percent over it.
+    UiBuilder::AddLabel(card, "Outfit Title", "New outfit", 44, {1, 1, 1, 1}, TextAnchor::MiddleCenter, 4,
+                        {620, 60}, {0, 75});
+    UiBuilder::AddRounded(card, "Outfit Bar", kBarBack, kBarSize, kBarSize.y / 2, {0, 10});
+    Image* fill = UiBuilder::AddRounded(card, "Outfit Fill", UiBuilder::kGreen, {kBarSize.x - 12, kBarSize.y - 12},
+                                        (kBarSize.y - 12) / 2, {0, 10});
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillMethod(Image::FillMethod::Horizontal);
+    fill->SetFillOrigin(Image::Left);
+    fill->SetFillAmount(0.0f);
+    panel->outfitProgressImage = fill;
+    Text* percent = UiBuilder::AddLabel(card, "Outfit Text", "0%", 40, {1, 1, 1, 1}, TextAnchor::MiddleCenter, 4,
+                                        kBarSize, {0, 10});
+    auto* number = percent->gameObject()->AddComponent<Nimbrel::Text>();
+    number->SetText("{0}%");
+    panel->outfitProgressText = number;
+    return card;
+}
+
+GameObject* BuildWinPanel() {
+    Canvas* canvas = Canvas::Create("Win Panel", kSortingOrder);
+    auto* panel = canvas->gameObject()->AddComponent<WinPanel>();
+    RectTransform* card = BuildFrame(panel, canvas->rectTransform(), "VICTORY!", kTitle);
+
+    // The multiplier dial: five sectors under a swinging needle, and the video button below it.
+    RectTransform* dial = UiBuilder::AddRect(card, "Bonus", {620, 300}, {0, -170});
+    auto* bonus = dial->gameObject()->AddComponent<BonusButton>();
+    const char* marks[] = {"x2", "x3", "x4", "x5"};
+    const Color tints[] = {UiBuilder::kBlue, UiBuilder::kGreen, UiBuilder::kOrange, UiBuilder::kPurple};
+    for (int i = 0; i < 4; ++i) {
+        const float x = -225.0f + 150.0f * static_cast<float>(i);
+        Image* sector = UiBuilder::AddRounded(dial, marks[i], tints[i], {140, 80}, 20, {x, 90});
+        UiBuilder::AddLabel(sector->rectTransform(), "Mark", marks[i], 44, {1, 1, 1, 1});
+    }
+    RectTransform* pivot = UiBuilder::AddRect(dial, "Needle Pivot", {10, 10}, {0, -10});
+    pivot->transform()->SetLocalEulerAngles(Vec3(0, 0, -1));
+    Image* needle = UiBuilder::AddImage(pivot, "Needle", UiSprites::White(), UiBuilder::kOutline, {14, 150}, {0, 75});
+    needle->SetRaycastTarget(false);
+    bonus->control = pivot;
+    Button* video = UiBuilder::AddButton(dial, "Video Button", "", UiBuilder::kGreen, {520, 130}, {0, -100});
+    UiBuilder::AddImage(video->rectTransform(), "Play", UiSprites::Get("play"), {1, 1, 1, 1}, {56, 56}, {-190, 0})
+        ->SetRaycastTarget(false);
+    bonus->coinText = UiBuilder::AddLabel(video->rectTransform(), "Coin", "<sprite=0> 0", 56, {1, 1, 1, 1},
+                                          TextAnchor::MiddleCenter, 4, {380, 110}, {40, 0});
+    bonus->button = video;
+    panel->button = bonus;
+
+    panel->noThanks = UiBuilder::AddButton(card, "No Thanks", "No, thanks", UiBuilder::kGrey, {360, 100}, {0, -500},
+                                           {0.5f, 0.5f}, 44);
+    panel->nextButton = UiBuilder::AddButton(card, "Next", "NEXT", UiBuilder::kGreen, {520, 150}, {0, -230});
+    canvas->gameObject()->SetActive(false);
+    return canvas->gameObject();
+}
+
+GameObject* BuildLosePanel() {
+    Canvas* canvas = Canvas::Create("Lose Panel", kSortingOrder);
+    auto* panel = canvas->gameObject()->AddComponent<LosePanel>();
+    RectTransform* card = BuildFrame(panel, canvas->rectTransform(), "DEFEATED", kLose);
+    panel->retry = UiBuilder::AddButton(card, "Retry", "RETRY", UiBuilder::kGreen, {520, 150}, {0, -200});
+    panel->skip = UiBuilder::AddButton(card, "Skip", "Skip level", UiBuilder::kGrey, {360, 100}, {0, -420},
+                                       {0.5f, 0.5f}, 44);
+    canvas->gameObject()->SetActive(false);
+    return canvas->gameObject();
+}
+
+} // namespace
+
+void RegisterResultPanelPrefabs() {
+    Prefab::Register(WinPanel::kPrefabPath, [] { return BuildWinPanel(); });
+    Prefab::Register(LosePanel::kPrefabPath, [] { return BuildLosePanel(); });
+}
+
+} // namespace content
