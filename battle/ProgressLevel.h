@@ -13,6 +13,7 @@ class LevelStepUI;
 class ProgressLevel : public engine::Behaviour {
 public:
     static constexpr int kSteps = 5;
+    static constexpr const char* kPrefabPath = "UI/Progress Level";
 
     std::vector<engine::Ref<LevelStepUI>> levelStepUis; ///< the five steps, in order
     /// The level table; "Level Data" when unset (not owned).

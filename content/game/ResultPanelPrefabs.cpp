@@ -1,7 +1,9 @@
 #include "content/game/ResultPanelPrefabs.h"
 
 #include "battle/BonusButton.h"
+#include "battle/LevelStepUI.h"
 #include "battle/LosePanel.h"
+#include "battle/ProgressLevel.h"
 #include "battle/WinPanel.h"
 #include "foundation/Text.h"
 
@@ -113,9 +115,46 @@ GameObject* BuildLosePanel() {
     return canvas->gameObject();
 }
 
+/// "World N" over five discs joined by a track; each disc carries its icon and tick.
+GameObject* BuildProgressLevel() {
+    constexpr float kPitch = 150;
+    constexpr float kDisc = 96;
+    RectTransform* root = RectTransform::Create("Progress Level", static_cast<Transform*>(nullptr));
+    root->SetSizeDelta({5 * kPitch, 220});
+    auto* strip = root->gameObject()->AddComponent<ProgressLevel>();
+    strip->world = UiBuilder::AddLabel(root, "World", "World 1", 52, {1, 1, 1, 1}, TextAnchor::MiddleCenter, 5,
+                                       {600, 70}, {0, 70});
+    UiBuilder::AddRounded(root, "Track", UiBuilder::kOutline, {4 * kPitch, 18}, 9, {0, -30})->SetRaycastTarget(false);
+    for (int i = 0; i < ProgressLevel::kSteps; ++i) {
+        const float x = (static_cast<float>(i) - 2.0f) * kPitch;
+        Image* disc = UiBuilder::AddImage(root, "Step", UiSprites::Get("ring"), UiBuilder::kPanel, {kDisc, kDisc},
+                                          {x, -30});
+        disc->SetRaycastTarget(false);
+        auto* step = disc->gameObject()->AddComponent<LevelStepUI>();
+        step->mainImage = disc;
+        step->main = UiSprites::Get("circle");
+        step->boss = UiSprites::Get("star");
+        step->pet = UiSprites::Get("circle");
+        step->chest = UiSprites::Get("coin");
+        Image* icon = UiBuilder::AddImage(disc->rectTransform(), "Icon", step->boss, UiBuilder::kOrange,
+                                          {kDisc * 0.6f, kDisc * 0.6f});
+        icon->SetRaycastTarget(false);
+        icon->gameObject()->SetActive(false);
+        step->image = icon;
+        Image* tick = UiBuilder::AddImage(disc->rectTransform(), "Check", UiSprites::Get("check"), UiBuilder::kGreen,
+                                          {kDisc * 0.6f, kDisc * 0.6f});
+        tick->SetRaycastTarget(false);
+        tick->gameObject()->SetActive(false);
+        step->check = tick->gameObject();
+    }
+    strip->InitUI();
+    return root->gameObject();
+}
+
 } // namespace
 
 void RegisterResultPanelPrefabs() {
+    Prefab::Register(ProgressLevel::kPrefabPath, [] { return BuildProgressLevel(); });
     Prefab::Register(WinPanel::kPrefabPath, [] { return BuildWinPanel(); });
     Prefab::Register(LosePanel::kPrefabPath, [] { return BuildLosePanel(); });
 }

@@ -27,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSprites.h"
 
 using namespace engine;
 using namespace Nimbrel::Services;
@@ -361,6 +362,26 @@ TEST_F(StripTest, ShowsTheFiveLevelsOfTheCurrentWorld) {
         strip->Init();
         EXPECT_EQ(strip->world->text(), c.world) << c.level;
         EXPECT_EQ(Paint(), c.paint) << c.level;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StripTest, TemplateFillsItselfFromTheLevelTableWhenItStarts) {
+    UiSprites::Build(); // the template's disc sprites differ only once the atlas exists
+    content::RegisterResultPanelPrefabs();
+    DataController::SetCurrentLevel(7);
+    auto* placed = Object::Instantiate(Prefab::Find(ProgressLevel::kPrefabPath))->GetComponent<ProgressLevel>();
+    Step();
+    ASSERT_NE(placed->levelData, nullptr) << "\"Level Data\" is loaded when none is set";
+    ASSERT_EQ(placed->levelStepUis.size(), static_cast<size_t>(ProgressLevel::kSteps));
+    EXPECT_EQ(placed->world->text(), "World 2");
+    for (int i = 0; i < ProgressLevel::kSteps; ++i) {
+        const LevelStepUI* step = placed->levelStepUis[static_cast<size_t>(i)].get();
+        EXPECT_EQ(step->mainImage->sprite() == step->main, i < 2) << "step " << i;
+        EXPECT_EQ(step->check->activeSelf(), i == 1) << "the finished chest step is ticked";
     }
 }
 
