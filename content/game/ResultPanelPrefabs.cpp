@@ -17,6 +17,10 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSprites.h"
 
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+
 using namespace engine;
 
 namespace content {
@@ -74,22 +78,30 @@ GameObject* BuildWinPanel() {
     auto* panel = canvas->gameObject()->AddComponent<WinPanel>();
     RectTransform* card = BuildFrame(panel, canvas->rectTransform(), "VICTORY!", kTitle);
 
-    // The multiplier dial: five sectors under a swinging needle, and the video button below it.
-    RectTransform* dial = UiBuilder::AddRect(card, "Bonus", {620, 300}, {0, -170});
-    auto* bonus = dial->gameObject()->AddComponent<BonusButton>();
+    // The multiplier dial: the needle rests pointing left and swings clockwise over the top; each
+    // mark sits at the middle of its angle band (BonusButton::kEdge*).
+    constexpr float kReach = 170;
+    // One object holds dial and video button, so hiding the bonus hides both.
+    RectTransform* bonusRoot = UiBuilder::AddRect(card, "Bonus", {620, 340}, {0, -290});
+    auto* bonus = bonusRoot->gameObject()->AddComponent<BonusButton>();
+    RectTransform* dial = UiBuilder::AddRect(bonusRoot, "Dial", {10, 10}, {0, 60});
     const char* marks[] = {"x2", "x3", "x4", "x5"};
     const Color tints[] = {UiBuilder::kBlue, UiBuilder::kGreen, UiBuilder::kOrange, UiBuilder::kPurple};
+    const float middles[] = {27.6f, 81.2f, 128.1f, 164.5f}; // degrees clockwise from left
     for (int i = 0; i < 4; ++i) {
-        const float x = -225.0f + 150.0f * static_cast<float>(i);
-        Image* sector = UiBuilder::AddRounded(dial, marks[i], tints[i], {140, 80}, 20, {x, 90});
-        UiBuilder::AddLabel(sector->rectTransform(), "Mark", marks[i], 44, {1, 1, 1, 1});
+        const float r = glm::radians(middles[i]);
+        const Vec2 at{-std::cos(r) * kReach, std::sin(r) * kReach};
+        Image* sector = UiBuilder::AddRounded(dial, marks[i], tints[i], {112, 70}, 20, at);
+        sector->SetRaycastTarget(false);
+        UiBuilder::AddLabel(sector->rectTransform(), "Mark", marks[i], 42, {1, 1, 1, 1})->SetRaycastTarget(false);
     }
-    RectTransform* pivot = UiBuilder::AddRect(dial, "Needle Pivot", {10, 10}, {0, -10});
+    RectTransform* pivot = UiBuilder::AddRect(dial, "Needle Pivot", {10, 10});
     pivot->transform()->SetLocalEulerAngles(Vec3(0, 0, -1));
-    Image* needle = UiBuilder::AddImage(pivot, "Needle", UiSprites::White(), UiBuilder::kOutline, {14, 150}, {0, 75});
+    Image* needle = UiBuilder::AddImage(pivot, "Needle", UiSprites::White(), UiBuilder::kOutline, {130, 14}, {-65, 0});
     needle->SetRaycastTarget(false);
+    UiBuilder::AddImage(dial, "Hub", UiSprites::Get("circle"), UiBuilder::kOutline, {40, 40})->SetRaycastTarget(false);
     bonus->control = pivot;
-    Button* video = UiBuilder::AddButton(dial, "Video Button", "", UiBuilder::kGreen, {520, 130}, {0, -100});
+    Button* video = UiBuilder::AddButton(bonusRoot, "Video Button", "", UiBuilder::kGreen, {520, 130}, {0, -70});
     UiBuilder::AddImage(video->rectTransform(), "Play", UiSprites::Get("play"), {1, 1, 1, 1}, {56, 56}, {-190, 0})
         ->SetRaycastTarget(false);
     bonus->coinText = UiBuilder::AddLabel(video->rectTransform(), "Coin", "<sprite=0> 0", 56, {1, 1, 1, 1},
@@ -97,7 +109,7 @@ GameObject* BuildWinPanel() {
     bonus->button = video;
     panel->button = bonus;
 
-    panel->noThanks = UiBuilder::AddButton(card, "No Thanks", "No, thanks", UiBuilder::kGrey, {360, 100}, {0, -500},
+    panel->noThanks = UiBuilder::AddButton(card, "No Thanks", "No, thanks", UiBuilder::kGrey, {360, 100}, {0, -510},
                                            {0.5f, 0.5f}, 44);
     panel->nextButton = UiBuilder::AddButton(card, "Next", "NEXT", UiBuilder::kGreen, {520, 150}, {0, -230});
     canvas->gameObject()->SetActive(false);
