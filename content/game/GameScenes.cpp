@@ -1,6 +1,7 @@
 #include "content/game/GameScenes.h"
 
 #include "content/game/BattleFeedbackPrefabs.h"
+#include "content/game/ResultPanelPrefabs.h"
 #include "content/game/OutfitPrefabs.h"
 #include "content/game/SettingsScene.h"
 #include "content/models/DemoScene.h"
@@ -21,6 +22,7 @@ void BuildStartupScene() {
 void RegisterGameScenes() {
     RegisterOutfitPrefabs();
     RegisterBattleFeedbackPrefabs();
+    RegisterResultPanelPrefabs();
     engine::SceneManager::RegisterScene("Startup", [](engine::Scene&) { BuildStartupScene(); });
     engine::SceneManager::RegisterScene("Settings", [](engine::Scene&) { BuildSettingsScene(); });
     // Until the arena is built, "Gameplay" shows the model showcase, so the start-up flow runs end to end.

@@ -1,0 +1,66 @@
+#include "battle/WinPanel.h"
+
+#include "battle/BonusButton.h"
+#include "battle/CoinHolder.h"
+#include "foundation/SoundManager.h"
+#include "foundation/SoundTable.h"
+#include "persistence/DataController.h"
+#include "services/AdManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweening.h"
+#include "engine/ui/Button.h"
+
+using namespace engine;
+using Ostra::Common::SoundManager;
+
+void WinPanel::Show(int coin) {
+    const bool firstLevel = DataController::CurrentLevelDisplay() == 0;
+    // The first level teaches the loop: one plain next button, no advertisement at all.
+    if (noThanks) noThanks->gameObject()->SetActive(!firstLevel);
+    if (button) button->gameObject()->SetActive(!firstLevel);
+    if (nextButton) {
+        nextButton->gameObject()->SetActive(firstLevel);
+        if (firstLevel) {
+            nextButton->onClick.AddListener([this, coin] {
+                PayCoins(coin);
+                LeaveLevel(false);
+                nextButton->SetInteractable(false);
+            });
+        }
+    }
+    WriteLabels(coin);
+    Activate();
+
+    if (button) button->Init(coin, [this](int amount) { OnBonus(amount); });
+    if (noThanks) {
+        noThanks->onClick.AddListener([this, coin] {
+            if (DataController::CurrentLevelDisplay() > 0) AdManager::Instance()->ShowInterstitial("no_thanks", nullptr);
+            PayCoins(coin);
+            LeaveLevel(false);
+            SetChoicesInteractable(false);
+        });
+    }
+    RunProgress(kProgressStep);
+}
+
+void WinPanel::OnBonus(int amount) {
+    Ref<WinPanel> self = this;
+    AdManager::Instance()->ShowReward(
+        [self, amount](bool ok) {
+            // A failed or skipped video pays nothing; no-thanks stays the way out.
+            if (!ok || !self) return;
+            if (auto* table = SoundManager::Instance()->SoundTable()) SoundManager::Instance()->PlayOneShot(table->collectCoin);
+            const Vec3 from = self->button ? self->button->transform()->position() : Vec3(0.0f);
+            if (CoinHolder::Instance) CoinHolder::Instance->AddFlyingCoin(from, amount);
+            else CoinHolder::SetCoin(CoinHolder::Coin() + amount);
+            Tweens::DelayedCall(kBonusNextDelay, [] { LeaveLevel(false); });
+            self->SetChoicesInteractable(false);
+        },
+        "bonus_coin");
+}
+
+void WinPanel::SetChoicesInteractable(bool v) {
+    if (button) button->SetInteract(v);
+    if (noThanks) noThanks->SetInteractable(v);
+}
