@@ -5,6 +5,7 @@
 #include "tests/testkit/TestApp.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -249,6 +250,86 @@ TEST_F(FighterTest, HeroDashStrikesAnEnemyAndStops) {
     EXPECT_LT(hero->transform()->position().z, 0.0f) << "the dash stopped at the enemy";
     EXPECT_FALSE(hero->isAttack);
     EXPECT_TRUE(hero->canMove);
+}
+
+TEST_F(FighterTest, WalkingFollowsTheStickAndStopsAtTheBounds) {
+    struct Case {
+        Vec2 stick;
+        Vec3 end;    // after 3 s at 4 u/s from (0, 0, 0); bounds are -9..9
+        float yaw;   // degrees
+    } cases[] = {
+        {{1.0f, 0.0f}, {9.0f, 0.0f, 0.0f}, 90.0f},    // 12 units wanted, clamped at 9
+        {{0.0f, -0.5f}, {0.0f, 0.0f, -6.0f}, 180.0f}, // half deflection, half speed
+        {{-1.0f, 1.0f}, {-9.0f, 0.0f, 9.0f}, 315.0f},
+    };
+    UpgradeTable::Data walker = Stats();
+    walker.Speed = 4.0f;
+    walker.Charge = 0.0f; // walk without charging: no dash on release
+    for (const Case& c : cases) {
+        StickFighter* hero = Fighter(false, Vec3(0.0f), walker);
+        Step();
+        hero->stick = c.stick;
+        StepSeconds(3.0f);
+        const Vec3 p = hero->transform()->position();
+        EXPECT_NEAR(p.x, c.end.x, 0.05f) << c.stick.x << "," << c.stick.y;
+        EXPECT_NEAR(p.z, c.end.z, 0.05f) << c.stick.x << "," << c.stick.y;
+        EXPECT_NEAR(Quaternion::EulerAngles(hero->transform()->rotation()).y, c.yaw, 0.5f);
+        Object::Destroy(hero->gameObject());
+        Step();
+    }
+}
+
+TEST_F(FighterTest, DashEndingOutsideTheArenaKillsTheHero) {
+    StickFighter* hero = Fighter(false, Vec3(0.0f, 0.0f, 6.0f), Stats());
+    Step();
+    hero->stick = Vec2(0.0f, 1.0f);
+    Step(60);
+    hero->stick = Vec2(0.0f);
+    Step();
+    StepSeconds(0.2f);
+    EXPECT_FALSE(hero->isDead) << "a dash is not clamped and carries on past the bound";
+    EXPECT_GT(hero->transform()->position().z, 9.0f);
+    StepSeconds(0.2f);
+    EXPECT_TRUE(hero->isDead);
+    EXPECT_EQ(events, (std::vector<std::string>{"lose"}));
+}
+
+TEST_F(FighterTest, HeroStatsComeFromTheTableRowOfEachSavedLevel) {
+    UpgradeTable table;
+    for (int i = 0; i < 3; ++i) {
+        UpgradeTable::Data row;
+        row.Level = i + 1;
+        row.Health = 10.0f + i;
+        row.Attack = 20.0f + i;
+        row.Speed = 30.0f + i;
+        row.Charge = 40.0f + i;
+        row.MinStrength = 50.0f + i;
+        row.MaxStrength = 60.0f + i;
+        table.rows().push_back(row);
+    }
+    config->upgradeTable = &table;
+    CharacterData levels;
+    levels.health = 2;
+    levels.attack = 1;
+    levels.speed = 0;
+    levels.charge = 2;
+    levels.bounce = 1;
+    const UpgradeTable::Data d = config->GetData(levels);
+    EXPECT_EQ(d.Health, 12.0f);
+    EXPECT_EQ(d.Attack, 21.0f);
+    EXPECT_EQ(d.Speed, 30.0f);
+    EXPECT_EQ(d.Charge, 42.0f);
+    EXPECT_EQ(d.MinStrength, 51.0f);
+    EXPECT_EQ(d.MaxStrength, 61.0f);
+    EXPECT_EQ(d.Level, 0);
+    config->haveSpeedUp = true;
+    StickFighter* hero = Fighter(false, Vec3(0.0f), d);
+    EXPECT_EQ(hero->speed, 30.0f) << "the speed booster only lifts slower heroes";
+    UpgradeTable::Data slow = d;
+    slow.Speed = 2.0f;
+    hero->Init(slow);
+    EXPECT_EQ(hero->speed, 6.0f);
+    config->upgradeTable = nullptr;
 }
 
 } // namespace
