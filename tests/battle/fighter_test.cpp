@@ -332,4 +332,32 @@ TEST_F(FighterTest, HeroStatsComeFromTheTableRowOfEachSavedLevel) {
     config->upgradeTable = nullptr;
 }
 
+TEST_F(FighterTest, ChargingEnemyChasesWindsUpAndDashesIntoTheHero) {
+    struct Case {
+        bool isCharge;
+        bool strikes; // an enemy without charge never has the range to chase or wind up
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        StickFighter* hero = Fighter(false, Vec3(0.0f, 0.0f, -4.0f), Stats());
+        UpgradeTable::Data walker = Stats();
+        walker.Speed = 2.0f;
+        StickFighter* enemy = Fighter(true, Vec3(0.0f), walker);
+        enemy->isCharge = c.isCharge;
+        enemy->transform()->SetRotation(Quaternion::Euler(0.0f, 180.0f, 0.0f)); // facing the hero
+        Step();
+        enemy->SetEnemyRun();
+        StepSeconds(0.5f);
+        EXPECT_TRUE(enemy->canMove) << "no wind-up before its power passes the distance plus one";
+        StepSeconds(4.5f);
+        EXPECT_EQ(hero->currentHeal < 10.0f, c.strikes) << c.isCharge;
+        if (!c.isCharge) {
+            EXPECT_EQ(enemy->power, 0.0f);
+        }
+        Object::Destroy(hero->gameObject());
+        Object::Destroy(enemy->gameObject());
+        config->allEnemy.clear();
+        Step();
+    }
+}
+
 } // namespace
