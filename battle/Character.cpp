@@ -173,6 +173,8 @@ void Character::OnDisable() {
 }
 
 void Character::Win() {
+    // A fighter built in code enables before isEnemy is set, so an enemy may be subscribed too.
+    if (isEnemy) return;
     Trigger(animator.get(), "Dance");
     SetEnabled(false);
     onWin.Invoke();
