@@ -25,14 +25,17 @@
 #include "engine/ui/Joystick.h"
 #include "foundation/Model.h"
 #include "foundation/MonoEx.h"
+#include "foundation/Events.h"
 #include "foundation/VfxController.h"
 #include "persistence/DataController.h"
+#include "progression/OutfitManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
 using namespace engine;
+using OutfitManager = Nimbrel::Application::Manager::OutfitManager;
 
 namespace {
 /// Radius of the forward sweep made at a dash or shot release, world units.
@@ -74,9 +77,15 @@ void Character::Start() {
     if (!rb) rb = gameObject()->GetComponent<Rigidbody>();
     if (capsuleColliders.empty())
         for (CapsuleCollider* c : gameObject()->GetComponents<CapsuleCollider>()) capsuleColliders.emplace_back(c);
+    if (isInitManually && !isEnemy && gameObject()->name() != kSuperHeroName) {
+        Nimbrel::Events::OutfitChanged.Subscribe(Nimbrel::BusEvent<>::Callback::Bind(this, &Character::OnOutfitChanged));
+        outfitSubscribed_ = true;
+        OutfitManager::Initialize();
+        SpawnOutfitModel();
+    }
     if (model) Init(model.get());
-    // Hook: a hero built by hand (isInitManually) spawns the current outfit's model and its food
-    // collectors here once the outfit prefabs and food sensor join the arena.
+    // Hook: a fighter built at start (isInitManually) also gets its pickup effect and food sensor
+    // here once the food sensor joins the arena.
     if (const VfxController* vfx = VfxController::Manager) {
         hitEffect = vfx->hit;
         smoke = vfx->smoke;
@@ -109,6 +118,29 @@ void Character::RegisterEnemy() {
     ready_ = true;
     GetRandomPos();
     InitHealth();
+}
+
+void Character::SpawnOutfitModel() {
+    const auto* outfit = OutfitManager::currentOutfitData;
+    if (!outfit || !outfit->outfitObject) {
+        Log::Warning("Character: no outfit model to wear");
+        return;
+    }
+    GameObject* copy = Object::Instantiate(outfit->outfitObject, transform());
+    model = copy ? copy->GetComponent<Model>() : nullptr;
+}
+
+void Character::OnOutfitChanged() {
+    if (!model) return;
+    Object::Destroy(model->gameObject());
+    SpawnOutfitModel();
+    Init(model.get());
+}
+
+void Character::OnDestroy() {
+    // Hook: the hero also leaves the weapon selection here once weapons exist.
+    if (outfitSubscribed_)
+        Nimbrel::Events::OutfitChanged.Unsubscribe(Nimbrel::BusEvent<>::Callback::Bind(this, &Character::OnOutfitChanged));
 }
 
 void Character::Init(Model* m) {

@@ -78,6 +78,8 @@ public:
     UpgradeTable::Data data;
     engine::Ref<Model> model;
     bool isDataInit = false;
+    /// The fighter builds its model at start (the hero: from the worn outfit).
+    bool isInitManually = false;
     /// Distance of the dash and what the forward sweep found (null: nothing).
     engine::Event<float, engine::Transform*> onBeginDash;
     engine::Event<> onWin;
@@ -124,6 +126,10 @@ public:
     engine::Vec3 Direction() const;
     bool IsInsideView() const;
     void Win();
+    /// Rebuilds the hero's model from the worn outfit.
+    void OnOutfitChanged();
+    /// The super-attack hero's object keeps its own model whatever the outfit.
+    static constexpr const char* kSuperHeroName = "Character Grand Brawler(Clone)";
 
     /// A hit without knock-back (the pet's bite).
     virtual void Hit(float damage);
@@ -142,6 +148,7 @@ protected:
     void FixedUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnTriggerEnter(engine::Collider* other) override;
     /// The stick (h, v), each in [-1, 1]; the joystick's, zero without one.
     virtual engine::Vec2 ReadStick() const;
@@ -157,6 +164,8 @@ private:
     void StopDashTweens();
     float StrikeDamage() const;
     /// Enemy: registered with the match; then stats assigned and health set.
+    void SpawnOutfitModel();
     bool registered_ = false;
+    bool outfitSubscribed_ = false;
     bool ready_ = false;
 };

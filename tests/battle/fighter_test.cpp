@@ -2,6 +2,9 @@
 #include "battle/Character.h"
 #include "battle/GameConfig.h"
 #include "battle/MapController.h"
+#include "content/game/OutfitPrefabs.h"
+#include "foundation/Events.h"
+#include "progression/OutfitManager.h"
 #include "tests/testkit/TestApp.h"
 
 #include "engine/core/GameObject.h"
@@ -358,6 +361,25 @@ TEST_F(FighterTest, ChargingEnemyChasesWindsUpAndDashesIntoTheHero) {
         config->allEnemy.clear();
         Step();
     }
+}
+
+TEST_F(FighterTest, HeroBuiltAtStartWearsTheOutfitModelAndRebuildsItOnChange) {
+    content::RegisterOutfitPrefabs();
+    Nimbrel::Application::Manager::OutfitManager::Reset();
+    StickFighter* hero = Fighter(false, Vec3(0.0f), Stats());
+    hero->isInitManually = true;
+    Step();
+    ASSERT_NE(hero->GetModel(), nullptr);
+    EXPECT_EQ(hero->GetModel()->transform()->parent(), hero->transform());
+    EXPECT_EQ(hero->hitPos.get(), hero->GetModel()->HitPos());
+    EXPECT_NE(hero->hitPos.get(), nullptr);
+    Model* first = hero->GetModel();
+    Nimbrel::Events::OnOutfitChanged();
+    Step();
+    ASSERT_NE(hero->GetModel(), nullptr);
+    EXPECT_NE(hero->GetModel(), first);
+    EXPECT_EQ(hero->GetModel()->transform()->parent(), hero->transform());
+    Nimbrel::Application::Manager::OutfitManager::Reset();
 }
 
 } // namespace
