@@ -332,6 +332,13 @@ TEST_F(FighterTest, HeroStatsComeFromTheTableRowOfEachSavedLevel) {
     slow.Speed = 2.0f;
     hero->Init(slow);
     EXPECT_EQ(hero->speed, 6.0f);
+    config->haveSpeedUp = false;
+    hero->SetupPlayer(); // a fresh player: every saved level 0
+    EXPECT_EQ(hero->GetMaxHealth(), 10.0f);
+    EXPECT_EQ(hero->currentHeal, 10.0f);
+    EXPECT_EQ(hero->GetDamage(), 20.0f);
+    EXPECT_EQ(hero->speedPowerUp, 40.0f);
+    EXPECT_TRUE(hero->canMove);
     config->upgradeTable = nullptr;
 }
 
