@@ -23,6 +23,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweening.h"
 #include "engine/ui/Joystick.h"
+#include "foundation/Math.h"
+#include "foundation/SoundEx.h"
+#include "foundation/SoundManager.h"
+#include "foundation/VibrateManager.h"
 #include "foundation/Model.h"
 #include "foundation/MonoEx.h"
 #include "foundation/Events.h"
@@ -266,9 +270,23 @@ void Character::ReleasePower() {
     UpdateArrow(0.0f);
 }
 
+namespace {
+// Effects go through the sound manager (created on first use; silent without an audio device).
+Ostra::Common::SoundTable* Sounds() {
+    auto* manager = Ostra::Common::SoundManager::Instance();
+    return manager ? manager->SoundTable() : nullptr;
+}
+void PlaySound(engine::AudioClipPtr Ostra::Common::SoundTable::*slot) {
+    if (auto* table = Sounds()) SoundEx::Play(table->*slot, 1.0f);
+}
+void PlayHaptic(Ostra::Common::HapticTypes type) {
+    if (auto* v = Ostra::Common::VibrateManager::Instance()) v->Haptic(type);
+}
+} // namespace
+
 void Character::Dash() {
     Transform* t = transform();
-    // Hook: the `dash` sound plays here once the sound table is wired to the arena.
+    PlaySound(&Ostra::Common::SoundTable::dash);
     if (dashEffect) {
         const Vec3 yaw = Quaternion::EulerAngles(t->rotation());
         if (GameObject* fx = ObjectPool::Spawn(dashEffect, t->position(), Quaternion::Euler(-31.0f, yaw.y, 0.0f)))
@@ -477,7 +495,10 @@ void Character::Hit(const Vec3& dir, float damage, bool isSlow) {
         slowHit = false;
         if (isSlow) SetHitStop(kHitStop);
     }
-    // Hook: the kick and hit sounds and the impact haptic play here once wired to the arena.
+    // The weapon branch will skip these sounds for an enemy struck by an armed hero.
+    PlaySound(&Ostra::Common::SoundTable::kick);
+    if (auto* table = Sounds(); table && !table->hit.empty()) SoundEx::Play(Ostra::Common::Utils::GetRandom(table->hit), 1.0f);
+    PlayHaptic(isEnemy ? Ostra::Common::HapticTypes::LightImpact : Ostra::Common::HapticTypes::MediumImpact);
     KnockBack(dir);
 }
 
@@ -529,9 +550,11 @@ void Character::Die(const Vec3& dir, bool isSlow) {
         if (!body) return;
         if (smoke && body->CenterBody()) Object::Instantiate(smoke, body->CenterBody());
         body->AddForceAll((dir * 5.0f + Vec3(0.0f, 2.0f, 0.0f)) * 1.5f);
-        // Hook: the heavy haptic and the `flyingDeath` sound play here once wired to the arena.
+        PlayHaptic(Ostra::Common::HapticTypes::HeavyImpact);
+        PlaySound(&Ostra::Common::SoundTable::flyingDeath);
     }).SetTarget(gameObject());
     GameConfig::InvokeKill(this);
+    PlaySound(&Ostra::Common::SoundTable::kickFinish);
 }
 
 bool Character::TakeDamage(float damage) {
