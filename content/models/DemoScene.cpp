@@ -77,7 +77,9 @@ void DemoScene::Register() {
     SceneManager::RegisterScene("Poses", [](Scene& s) { BuildPoses(s); });
 }
 
-void DemoScene::BuildPoses(Scene&) {
+namespace {
+// The showcase scenes share one sun and a fixed camera looking at `target` from `eye`.
+void BuildShowcaseStage(const Vec3& eye, const Vec3& target) {
     RenderSettings::Reset();
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quaternion::Euler(52, 58, 0));
@@ -85,8 +87,13 @@ void DemoScene::BuildPoses(Scene&) {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<Camera>()->SetFieldOfView(40.0f);
-    cam->transform()->SetPosition(Vec3(0, 13.0f, -19.0f));
-    cam->transform()->LookAt(Vec3(0, 0.6f, 0.0f));
+    cam->transform()->SetPosition(eye);
+    cam->transform()->LookAt(target);
+}
+} // namespace
+
+void DemoScene::BuildPoses(Scene&) {
+    BuildShowcaseStage(Vec3(0, 13.0f, -19.0f), Vec3(0, 0.6f, 0.0f));
     ArenaFloor::Build(FloorLook::Grass, Vec2(10.0f, 12.0f));
     struct Pose {
         const char* state;
@@ -108,15 +115,7 @@ void DemoScene::BuildPoses(Scene&) {
 
 void DemoScene::BuildGallery(Scene&) {
     // Portrait rows of four: the twenty species, eight hybrids, then the outfits.
-    RenderSettings::Reset();
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quaternion::Euler(52, 58, 0));
-    sun->AddComponent<Light>()->SetIntensity(0.9f);
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>()->SetFieldOfView(40.0f);
-    cam->transform()->SetPosition(Vec3(0, 26.0f, -21.0f));
-    cam->transform()->LookAt(Vec3(0, 0, -0.5f));
+    BuildShowcaseStage(Vec3(0, 26.0f, -21.0f), Vec3(0, 0, -0.5f));
     ArenaFloor::Build(FloorLook::PastelTiles, Vec2(11.0f, 26.0f));
     auto slot = [](int i) { return Vec3(-3.9f + 2.6f * static_cast<float>(i % 4), 0, 11.0f - 2.2f * static_cast<float>(i / 4)); };
     int n = 0;
