@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+class Joystick;
+class Text;
+} // namespace engine
+class LevelData;
+class LosePanel;
+class WinPanel;
+
+/// The arena's heads-up display (level label, enemies left, the stick, the first-fight tutorial
+/// panels) and the way into the result panels. One per "Gameplay" scene, reached through Manager.
+class UIManager : public engine::Behaviour {
+public:
+    static inline engine::Ref<UIManager> Manager;
+
+    engine::Ref<engine::Joystick> joystick;
+    engine::Ref<WinPanel> winPanel;
+    engine::Ref<LosePanel> losePanel;
+    /// Rewards come from the row at the shown level, clamped to the table (owned by Resources).
+    const LevelData* levelData = nullptr;
+    engine::Ref<engine::Text> levelLabel;
+    engine::Ref<engine::Text> enemyLeft;
+    engine::Ref<engine::GameObject> panelTutorials;
+    engine::Ref<engine::GameObject> panelTutorialWeapon;
+    engine::Ref<engine::GameObject> ratePanel;
+
+    engine::Joystick* GetJoystick() const { return joystick.get(); }
+
+    /// Hides the HUD labels, opens the win panel with the row's Reward and plays "win".
+    void ShowWin();
+    /// Plays "levelFail", hides the HUD labels, opens the lose panel with the row's FailReward.
+    void ShowFail();
+    /// Freezes the game and shows the control tutorial; HideTutorials saves it as seen.
+    void ShowTutorials();
+    void HideTutorials();
+    void ShowTutorialWeapon();
+    void HideTutorialWeapon();
+    void ShowJoystick();
+    void HideUIPlay();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
