@@ -2,6 +2,7 @@
 
 #include "battle/BattleSettings.h"
 #include "battle/CameraFollow.h"
+#include "battle/CollectFoodEffect.h"
 #include "battle/DamagePopUp.h"
 #include "battle/GameConfig.h"
 #include "battle/HealBarController.h"
@@ -9,11 +10,13 @@
 #include "battle/MapController.h"
 #include "battle/Ragdoll.h"
 #include "battle/Slow.h"
+#include "battle/UIManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/kit/ObjectPool.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -88,8 +91,7 @@ void Character::Start() {
         SpawnOutfitModel();
     }
     if (model) Init(model.get());
-    // Hook: a fighter built at start (isInitManually) also gets its pickup effect and food sensor
-    // here once the food sensor joins the arena.
+    if (isInitManually) InitFoodCollect();
     if (const VfxController* vfx = VfxController::Manager) {
         hitEffect = vfx->hit;
         smoke = vfx->smoke;
@@ -98,6 +100,7 @@ void Character::Start() {
     }
     if (!isEnemy) {
         if (GameConfig::Manager) GameConfig::Manager->SetPlayer(this);
+        if (!joystick && UIManager::Manager) joystick = UIManager::Manager->GetJoystick();
         // Hook: the weapon holder and the joystick's pointer-up swing join here with weapons.
     } else {
         RegisterEnemy();
@@ -122,6 +125,27 @@ void Character::RegisterEnemy() {
     ready_ = true;
     GetRandomPos();
     InitHealth();
+}
+
+void Character::InitFoodCollect() {
+    if (const Prefab* effect = Resources::LoadPrefab(kFoodEffectPath)) {
+        if (GameObject* go = Object::Instantiate(effect, transform())) {
+            go->transform()->SetLocalPosition(Vec3(0.0f, 2.5f, 0.3f));
+            foodEffect = go->GetComponent<CollectFoodEffect>();
+        }
+    }
+    if (const Prefab* sensor = Resources::LoadPrefab(kFoodCheckingPath))
+        if (GameObject* go = Object::Instantiate(sensor, transform())) go->transform()->SetLocalPosition(Vec3(0.0f));
+    capsuleColliders.clear();
+    for (CapsuleCollider* c : gameObject()->GetComponents<CapsuleCollider>()) capsuleColliders.emplace_back(c);
+}
+
+void Character::SetProtect() {
+    for (Collider* c : gameObject()->GetComponents<Collider>()) {
+        if (c->isTrigger()) continue;
+        c->SetEnabled(false);
+        return;
+    }
 }
 
 void Character::SpawnOutfitModel() {

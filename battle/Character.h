@@ -15,6 +15,7 @@ class Rigidbody;
 class SpriteRenderer;
 class Transform;
 } // namespace engine
+class CollectFoodEffect;
 class HealthyBar;
 class Ragdoll;
 
@@ -75,6 +76,10 @@ public:
     const engine::Prefab* finishHit = nullptr;
     const engine::Prefab* dashEffect = nullptr;
     engine::Ref<HealthyBar> healthyBar;
+    /// The pickup burst over the head (fighters built at start only).
+    engine::Ref<CollectFoodEffect> foodEffect;
+    static constexpr const char* kFoodEffectPath = "Prefabs/food.effect";
+    static constexpr const char* kFoodCheckingPath = "Prefabs/food.checking";
     UpgradeTable::Data data;
     engine::Ref<Model> model;
     bool isDataInit = false;
@@ -102,6 +107,10 @@ public:
     bool IsDead() const { return isDead; }
 
     void ActiveColliders(bool active);
+    /// The pickup effect and the food sensor as children; capsuleColliders refreshed.
+    void InitFoodCollect();
+    /// Switches off the first solid collider (the booster shield takes the hits).
+    void SetProtect();
     virtual void Init(Model* m);
     /// Assigns stats; the hero under the speed booster walks at least 6 u/s.
     void Init(const UpgradeTable::Data& stats);

@@ -3,9 +3,28 @@
 #include "battle/BattleSettings.h"
 #include "battle/CameraFollow.h"
 #include "battle/Character.h"
+#include "battle/CollectableFood.h"
+#include "battle/FoodMagnet.h"
+#include "battle/IndicatorManager.h"
+#include "battle/LevelEvent.h"
+#include "battle/LevelGenerator.h"
+#include "battle/MapController.h"
+#include "battle/MatchRules.h"
+#include "battle/UIManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Prefs.h"
+#include "engine/tween/Tweening.h"
+#include "foundation/MonoEx.h"
+#include "foundation/VfxController.h"
+#include "persistence/DataController.h"
 #include "progression/OutfitManager.h"
 
 #include <algorithm>
@@ -14,13 +33,22 @@ using engine::Log;
 using OutfitManager = Nimbrel::Application::Manager::OutfitManager;
 
 namespace {
-/// Outfit progress bar points for a won and for a lost match.
-constexpr float kWinProgress = 25.0f;
-constexpr float kLoseProgress = 15.0f;
+constexpr const char* kChestPath = "Prefabs/WeaponChest";
+constexpr const char* kShieldPath = "Prefabs/shield v2";
+/// The free-space probe: a sphere dropped from kProbeHeight over kProbeDistance, world units.
+constexpr float kProbeRadius = 0.3f;
+constexpr float kProbeHeight = 2.0f;
+constexpr float kProbeDistance = 1.5f;
+/// The super-attack hero's entrance: the old hero flies up, the new one drops from this height.
+constexpr float kDropHeight = 20.0f;
+constexpr float kDropSeconds = 0.5f;
+constexpr float kLandShakeSeconds = 1.0f;
 } // namespace
 
 void GameConfig::Awake() {
     Manager = this;
+    engine::Time::SetTargetFrameRate(60);
+    collectableFoodTemplate = engine::Resources::LoadPrefab(CollectableFood::PrefabPath);
     BattleSettings::healthPercent = healthPercent;
     if (!upgradeTable) upgradeTable = engine::Resources::Load<UpgradeTable>(kHeroTablePath);
     if (!enemyStatsTable) enemyStatsTable = engine::Resources::Load<UpgradeTable>(kEnemyTablePath);
@@ -61,30 +89,248 @@ void GameConfig::InvokeKill(Character* character) {
 void GameConfig::OnKilled(Character* enemy) {
     auto it = std::find_if(allEnemy.begin(), allEnemy.end(),
                            [enemy](const engine::Ref<Character>& e) { return e.get() == enemy; });
-    // Hook: the enemy's edge indicator is released here once indicators are wired to the match.
-    if (it != allEnemy.end()) allEnemy.erase(it);
+    if (it != allEnemy.end()) {
+        ReleaseIndicator(enemy);
+        allEnemy.erase(it);
+    }
+    CheckWin();
+}
+
+void GameConfig::RemoveJail() {
+    jail = nullptr;
     CheckWin();
 }
 
 void GameConfig::CheckWin() {
-    // Hook: a registered jail also holds the win once jails exist.
-    if (TotalEnemy() > 0) return;
+    if (TotalEnemy() > 0 || jail) return;
     isPlaying = false;
-    // Hook: IndicatorManager::ResetIndicator() once indicators are wired to the match.
+    if (IndicatorManager::instance) IndicatorManager::instance->ResetIndicator();
     checkWin = true;
     OnWin.Invoke();
-    OutfitManager::SetCurrentProgress(OutfitManager::currentProgress() + kWinProgress);
-    // Hook: after 3 s the win panel opens, and the weapon popup hides, once the UI manager exists.
+    OutfitManager::SetCurrentProgress(OutfitManager::currentProgress() + MatchRules::kWinProgress);
+    MonoEx::WaitForSec(this, kWinPanelDelay, [] {
+        if (UIManager::Manager) UIManager::Manager->ShowWin();
+    });
+    // Hook: the weapon choice popup hides here once weapons exist.
 }
 
 void GameConfig::Lose() {
     isPlaying = false;
-    // Hook: IndicatorManager::ResetIndicator() once indicators are wired to the match.
+    if (IndicatorManager::instance) IndicatorManager::instance->ResetIndicator();
     StopAllCoroutines();
     checkWin = true;
-    OutfitManager::SetCurrentProgress(OutfitManager::currentProgress() + kLoseProgress);
-    // Hook: after 1 s the fail panel opens, and the weapon popup hides, once the UI manager exists.
+    OutfitManager::SetCurrentProgress(OutfitManager::currentProgress() + MatchRules::kLoseProgress);
+    MonoEx::WaitForSec(this, kFailPanelDelay, [] {
+        if (UIManager::Manager) UIManager::Manager->ShowFail();
+    });
+    // Hook: the weapon choice popup hides here once weapons exist.
     engine::Prefs::SetInt("is_play_again", 1);
+}
+
+void GameConfig::ReleaseIndicator(const Character* enemy) {
+    auto it = pairIndicators.find(enemy);
+    if (it == pairIndicators.end()) return;
+    if (it->second) it->second->gameObject()->SetActive(false);
+    pairIndicators.erase(it);
+}
+
+// ---- the match start ----
+
+void GameConfig::Play() {
+    Character* hero = player();
+    if (!hero) {
+        Log::Error("GameConfig::Play: no hero in the scene");
+        return;
+    }
+    // Hook: the companion pet takes the hero as its target here once pets exist.
+    hero->SetupPlayer();
+    if (haveSpeedUp && VfxController::Manager && VfxController::Manager->speedUpTrail)
+        engine::Object::Instantiate(VfxController::Manager->speedUpTrail, hero->transform());
+    OnPlay.Invoke();
+    if (!isCustom) {
+        if (LevelGenerator::Manager) LevelGenerator::Manager->Generator();
+        else Log::Warning("GameConfig::Play: no level generator; the arena stays as built");
+    }
+    GenerateFoods();
+    CreateChest();
+    if (engine::Prefs::GetInt("is_show_tutorials") != 1)
+        MonoEx::WaitForSec(this, kStartDelay, [] {
+            if (UIManager::Manager) UIManager::Manager->ShowTutorials();
+        });
+    if (DataController::CurrentLevelDisplay() == 2 && engine::Prefs::GetInt("Show_Tut_Weapon") != 1)
+        MonoEx::WaitForSec(this, kStartDelay, [] {
+            if (UIManager::Manager) UIManager::Manager->ShowTutorialWeapon();
+        });
+    if (UIManager::Manager) UIManager::Manager->ShowJoystick();
+    MonoEx::WaitForSec(this, kStartDelay, [this] {
+        for (const auto& e : allEnemy) {
+            if (!e) continue;
+            e->SetEnemyRun();
+            if (haveSpeedUp) e->Slowdown();
+        }
+        AssignIndicators();
+        isPlaying = true;
+    });
+    LevelEvent::StartLevel(DataController::CurrentLevelDisplay());
+    // Hook: unless isSuperMan, the weapon choice popup opens here once weapons exist.
+}
+
+void GameConfig::Update() {
+    if (isPlaying) UpdateIndicators();
+}
+
+// ---- pickups ----
+
+void GameConfig::GenerateFoods() {
+    if (!collectableFoodTemplate) {
+        Log::Warning("GameConfig: no food template at {}", CollectableFood::PrefabPath);
+        return;
+    }
+    const int count = engine::Random::Range(MatchRules::kMinFood, MatchRules::kMaxFood + 1);
+    for (int i = 0; i < count; ++i) {
+        const engine::Vec3 at = GetFreeSpace();
+        const engine::Quat turn = engine::Quaternion::Euler(0.0f, engine::Random::Range(0.0f, 360.0f), 0.0f);
+        engine::Object::Instantiate(collectableFoodTemplate, at, turn);
+    }
+}
+
+engine::Vec3 GameConfig::GetFreeSpace() const {
+    const int mask = (1 << engine::LayerMask::Default) | (1 << engine::LayerMask::Player);
+    engine::Vec3 p(0.0f);
+    for (int i = 0; i < kMaxTries; ++i) {
+        p = engine::Vec3(engine::Random::Range(-kScatterHalfSide, kScatterHalfSide), 0.0f,
+                         engine::Random::Range(-kScatterHalfSide, kScatterHalfSide));
+        engine::RaycastHit hit;
+        if (!engine::Physics::SphereCast(p + engine::Vec3(0.0f, kProbeHeight, 0.0f), kProbeRadius,
+                                         engine::Vec3(0.0f, -1.0f, 0.0f), hit, kProbeDistance, mask))
+            return p;
+    }
+    Log::Warning("GameConfig::GetFreeSpace: no free point in {} draws", kMaxTries);
+    return p;
+}
+
+engine::Vec3 GameConfig::GetChestPosition() const {
+    for (int i = 0; i < kMaxTries; ++i) {
+        const engine::Vec3 p = GetFreeSpace();
+        if (glm::length(p - MapController::kHeroStart) >= kChestClearance) return p;
+    }
+    Log::Warning("GameConfig::GetChestPosition: no free point clear of the hero");
+    return GetFreeSpace();
+}
+
+void GameConfig::CreateChest() {
+    if (!MatchRules::HasChest(DataController::CurrentLevel())) return;
+    const engine::Prefab* prefab = engine::Resources::LoadPrefab(kChestPath);
+    if (!prefab) return;
+    chest = engine::Object::Instantiate(prefab, GetChestPosition(), engine::QuatIdentity);
+}
+
+// ---- indicators ----
+
+void GameConfig::AssignIndicators() {
+    IndicatorManager* im = IndicatorManager::instance.get();
+    if (!im) return;
+    if (jail && im->animalIndicator) im->animalIndicator->gameObject()->SetActive(true);
+    if (chest && im->chestIndicator) im->chestIndicator->gameObject()->SetActive(true);
+    pairIndicators.clear();
+    for (const auto& e : allEnemy)
+        if (e) pairIndicators[e.get()] = im->GetAvailableEnemyIndicator();
+}
+
+void GameConfig::UpdateIndicators() {
+    const engine::Transform* hero = player() ? player()->transform() : nullptr;
+    if (!hero) return;
+    for (const auto& e : allEnemy) {
+        Character* enemy = e.get();
+        if (!enemy) continue;
+        auto it = pairIndicators.find(enemy);
+        if (it == pairIndicators.end()) continue;
+        if (!enemy->isDead) {
+            if (it->second) it->second->UpdatePosition(hero, enemy->transform());
+        } else {
+            ReleaseIndicator(enemy);
+        }
+    }
+    IndicatorManager* im = IndicatorManager::instance.get();
+    if (!im) return;
+    if (jail && im->animalIndicator) im->animalIndicator->UpdatePosition(hero, jail->transform());
+    if (chest && im->chestIndicator) {
+        if (chest->activeInHierarchy()) im->chestIndicator->UpdatePosition(hero, chest->transform());
+        else im->chestIndicator->gameObject()->SetActive(false);
+    }
+}
+
+// ---- boosters ----
+
+void GameConfig::SetSuperMan() {
+    isSuperMan = true;
+    InitSuperMan();
+}
+
+void GameConfig::SetShield() {
+    haveShield = true;
+    InitShield();
+}
+
+void GameConfig::SetSuperMagnet() {
+    Character* hero = player();
+    const engine::Prefab* magnet = engine::Resources::LoadPrefab(FoodMagnet::PrefabPath);
+    if (hero && magnet) engine::Object::Instantiate(magnet, hero->transform());
+}
+
+void GameConfig::InitShield() {
+    Character* hero = player();
+    if (!hero) return;
+    if (const engine::Prefab* shield = engine::Resources::LoadPrefab(kShieldPath))
+        engine::Object::Instantiate(shield, hero->transform()->position(), engine::QuatIdentity);
+    // Hook: the bubble follows and guards the hero (ShieldProtected::Init) once shield fighters exist.
+    hero->SetProtect();
+}
+
+void GameConfig::InitSuperMan() {
+    if (!isSuperMan) return;
+    if (!superman) {
+        Log::Warning("GameConfig::InitSuperMan: no super-attack hero template");
+        return;
+    }
+    if (Character* old = player()) {
+        engine::GameObject* oldObject = old->gameObject();
+        engine::Transform* body = old->transform()->childCount() > 0 ? old->transform()->GetChild(0) : nullptr;
+        if (body) {
+            engine::DOMoveY(body, kDropHeight, kDropSeconds)
+                .SetEase(engine::Ease::InQuad)
+                .OnComplete([oldObject = engine::Ref<engine::GameObject>(oldObject)] {
+                    if (oldObject) engine::Object::Destroy(oldObject.get());
+                });
+        } else {
+            engine::Object::Destroy(oldObject);
+        }
+    }
+    engine::GameObject* copy = engine::Object::Instantiate(superman);
+    Character* hero = copy ? copy->GetComponent<Character>() : nullptr;
+    if (!hero) {
+        Log::Error("GameConfig::InitSuperMan: the template has no Character");
+        return;
+    }
+    if (copy->transform()->childCount() > 0) {
+        engine::Transform* body = copy->transform()->GetChild(0);
+        const float landY = body->position().y;
+        const engine::Vec3 crackAt = copy->transform()->position();
+        engine::Vec3 p = body->position();
+        p.y = kDropHeight;
+        body->SetPosition(p);
+        engine::DOMoveY(body, landY, kDropSeconds)
+            .SetDelay(kDropSeconds)
+            .SetEase(engine::Ease::InQuad)
+            .OnComplete([h = engine::Ref<Character>(hero), crackAt] {
+                if (!h) return;
+                if (engine::Animator* a = h->GetAnimator()) a->SetTrigger("PowerUp");
+                if (VfxController::Manager && VfxController::Manager->groundCracker)
+                    engine::Object::Instantiate(VfxController::Manager->groundCracker, crackAt, engine::QuatIdentity);
+                if (CameraFollow::Manager) CameraFollow::Manager->Shake(kLandShakeSeconds);
+            });
+    }
+    SetPlayer(hero);
 }
 
 UpgradeTable::Data GameConfig::GetData(const CharacterData& levels) const {

@@ -1,10 +1,10 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Joystick.h"
 
 namespace engine {
 class GameObject;
-class Joystick;
 class Text;
 } // namespace engine
 class LevelData;
