@@ -15,6 +15,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Joystick.h"
@@ -94,6 +95,17 @@ TEST_F(HudMenuTest, ResultPanelsOfferTheClampedRowOfTheShownLevel) {
         EXPECT_FALSE(ui->levelLabel->gameObject()->activeSelf());
         Destroy(ui);
     }
+}
+
+TEST_F(HudMenuTest, AHudWithoutATableTakesTheLevelAsset) {
+    const LevelData* asset = Resources::Load<LevelData>("Level Data");
+    ASSERT_TRUE(asset && asset->Length() > 0);
+    DataController::SetCurrentLevelDisplay(asset->Length() + 5);
+    auto* ui = Object::Instantiate(Prefab::Find("UI/HUD"))->GetComponent<UIManager>();
+    Step();
+    ui->ShowFail();
+    EXPECT_EQ(ui->losePanel->coinText->text(),
+              "<sprite=0> " + std::to_string((*asset)[asset->Length() - 1].FailReward));
 }
 
 TEST_F(HudMenuTest, TutorialsFreezeTheGameUntilATapAnywhere) {
