@@ -1,22 +1,118 @@
 #include "battle/UIManager.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/ui/Joystick.h"
+#include "battle/LevelData.h"
+#include "battle/LosePanel.h"
+#include "battle/Slow.h"
+#include "battle/WinPanel.h"
+#include "foundation/SoundManager.h"
+#include "foundation/SoundTable.h"
+#include "persistence/DataController.h"
 
-void UIManager::Awake() { Manager = this; }
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace engine;
+using Ostra::Common::SoundManager;
+
+namespace {
+
+// A freeze is a slow-down at scale 0 long enough never to run out (seconds of game time, which
+// do not pass at scale 0 anyway).
+constexpr float kFreezeSeconds = 1e13f;
+
+void Freeze() {
+    if (Slow::Manager) Slow::Manager->SlowDown(kFreezeSeconds, 0.0f);
+    else Time::SetTimeScale(0.0f); // a scene without the slow-motion owner still stops
+}
+
+void Unfreeze() {
+    if (Slow::Manager) Slow::Manager->SlowDown(0.0f, 1.0f);
+    Time::SetTimeScale(1.0f);
+}
+
+void SetActive(const Ref<GameObject>& go, bool v) {
+    if (go) go->SetActive(v);
+}
+
+void Play(AudioClipPtr Ostra::Common::SoundTable::*clip) {
+    SoundManager* sound = SoundManager::Instance();
+    if (auto* table = sound->SoundTable()) sound->PlayOneShot(table->*clip);
+}
+
+} // namespace
+
+void UIManager::Awake() {
+    Manager = this;
+    if (!levelData) levelData = Resources::Load<LevelData>("Level Data");
+}
+
 void UIManager::Start() {
     if (joystick) joystick->gameObject()->SetActive(false);
+    if (levelLabel) levelLabel->SetText("Level " + std::to_string(DataController::CurrentLevelDisplay() + 1));
 }
+
 void UIManager::OnDestroy() {
     if (Manager.get() == this) Manager = nullptr;
 }
-void UIManager::ShowWin() {}
-void UIManager::ShowFail() {}
-void UIManager::ShowTutorials() {}
-void UIManager::HideTutorials() {}
-void UIManager::ShowTutorialWeapon() {}
-void UIManager::HideTutorialWeapon() {}
+
+int UIManager::CurrentRow() const {
+    if (!levelData || levelData->Length() == 0) {
+        Log::Error("UIManager: no level table; the result panel offers 0 coins");
+        return -1;
+    }
+    return std::clamp(DataController::CurrentLevelDisplay(), 0, levelData->Length() - 1);
+}
+
+void UIManager::ShowWin() {
+    HideUIPlay();
+    const int row = CurrentRow();
+    if (winPanel) winPanel->Show(row < 0 ? 0 : (*levelData)[row].Reward);
+    else Log::Warning("UIManager::ShowWin: no win panel");
+    Play(&Ostra::Common::SoundTable::win);
+}
+
+void UIManager::ShowFail() {
+    Play(&Ostra::Common::SoundTable::levelFail);
+    HideUIPlay();
+    const int row = CurrentRow();
+    if (losePanel) losePanel->Show(row < 0 ? 0 : (*levelData)[row].FailReward);
+    else Log::Warning("UIManager::ShowFail: no lose panel");
+}
+
+void UIManager::ShowTutorials() {
+    Freeze();
+    SetActive(panelTutorials, true);
+}
+
+void UIManager::HideTutorials() {
+    DataController::SetIsShowTutorials(true);
+    Unfreeze();
+    SetActive(panelTutorials, false);
+}
+
+void UIManager::ShowTutorialWeapon() {
+    DataController::SetIsShowTutorialWeapon(true);
+    Freeze();
+    SetActive(panelTutorialWeapon, true);
+}
+
+void UIManager::HideTutorialWeapon() {
+    // The panel's own tap handler hides it; this only lets the game run again.
+    Unfreeze();
+}
+
 void UIManager::ShowJoystick() {
     if (joystick) joystick->gameObject()->SetActive(true);
 }
-void UIManager::HideUIPlay() {}
+
+void UIManager::HideUIPlay() {
+    if (levelLabel) levelLabel->gameObject()->SetActive(false);
+    if (enemyLeft) enemyLeft->gameObject()->SetActive(false);
+}

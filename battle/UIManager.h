@@ -46,4 +46,8 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+private:
+    /// The shown level clamped to the table's rows; -1 (logged) without a table.
+    int CurrentRow() const;
 };

@@ -42,6 +42,13 @@ OutfitManager::OutfitCollection* OutfitManager::GetOutfitCollection() {
     return outfitCollection;
 }
 
+int OutfitManager::GetUnlockedOutfitQty() {
+    const OutfitCollection* c = GetOutfitCollection();
+    if (!c) return 0;
+    return static_cast<int>(std::count_if(c->outfitDatas.begin(), c->outfitDatas.end(),
+                                          [](const OutfitData& d) { return d.IsUnlock(); }));
+}
+
 void OutfitManager::Reset() {
     isInitialize = false;
     outfitCollection = nullptr;

@@ -26,6 +26,8 @@ public:
     /// Once per run: loads the catalogue and finds the worn outfit.
     static void Initialize();
     static OutfitCollection* GetOutfitCollection();
+    /// Outfits the player may wear (Default ones included); 0 without a catalogue.
+    static int GetUnlockedOutfitQty();
     /// Forgets the loaded catalogue (tests).
     static void Reset();
 };

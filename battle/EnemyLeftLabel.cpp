@@ -1,0 +1,32 @@
+#include "battle/EnemyLeftLabel.h"
+
+#include "battle/Character.h"
+#include "battle/GameConfig.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+using namespace engine;
+
+void EnemyLeftLabel::Start() { StartCoroutine(Begin()); }
+
+Routine EnemyLeftLabel::Begin() {
+    co_await WaitForSeconds(kStartDelay);
+    if (!text) text = GetComponent<Text>();
+    GameConfig::OnKill.AddListener(Delegate<void(Character*)>::Bind(this, &EnemyLeftLabel::OnKill));
+    subscribed_ = true;
+    OnKill(nullptr);
+}
+
+void EnemyLeftLabel::OnKill(Character*) {
+    // OnKill fires after the match manager dropped the dead enemy, so the count is already current.
+    const int left = GameConfig::Manager ? GameConfig::Manager->TotalEnemy() : 0;
+    if (text) text->SetText("Enemies left: " + std::to_string(left));
+}
+
+void EnemyLeftLabel::OnDestroy() {
+    if (subscribed_) GameConfig::OnKill.RemoveListener(Delegate<void(Character*)>::Bind(this, &EnemyLeftLabel::OnKill));
+    subscribed_ = false;
+}

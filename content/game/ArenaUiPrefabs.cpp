@@ -1,0 +1,211 @@
+#include "content/game/ArenaUiPrefabs.h"
+
+#include "battle/CoinHolder.h"
+#include "battle/EnemyLeftLabel.h"
+#include "battle/LosePanel.h"
+#include "battle/MenuController.h"
+#include "battle/UIManager.h"
+#include "battle/WinPanel.h"
+#include "content/game/ResultPanelPrefabs.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweening.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RepositionableJoystick.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiSprites.h"
+
+#include <functional>
+#include <string>
+
+using namespace engine;
+using B = UiBuilder;
+
+namespace content {
+
+namespace {
+
+// Reference layout 1080 x 1920, portrait, y up from the centre. The HUD sits under the menu, the
+// result panels (sorting order 40) over both.
+constexpr int kHudOrder = 10;
+constexpr int kMenuOrder = 20;
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kTitle{1.0f, 0.86f, 0.25f, 1};
+constexpr Color kInk{0.22f, 0.24f, 0.36f, 1};
+constexpr Color kCardTint{1.0f, 0.97f, 0.92f, 0.9f};
+constexpr Color kTutorialDim{0.05f, 0.05f, 0.12f, 0.35f};
+constexpr float kRadius = 40;
+
+// ---- HUD ----
+
+/// The stick: a full-screen touch zone; the ring jumps to where the finger lands. Hidden while
+/// idle so it never hides the arena.
+Joystick* BuildJoystick(RectTransform* root) {
+    RectTransform* zone = B::AddFill(root, "Joystick");
+    zone->gameObject()->AddComponent<Image>()->SetColor({1, 1, 1, 0}); // invisible, takes touches
+    auto* stick = zone->gameObject()->AddComponent<RepositionableJoystick>();
+    Image* ring = B::AddImage(zone, "Background", UiSprites::Get("ring"), {1, 1, 1, 0.55f}, {320, 320}, {0, -520});
+    ring->SetRaycastTarget(false);
+    Image* knob = B::AddImage(ring->rectTransform(), "Handle", UiSprites::Get("circle"), {1, 1, 1, 0.85f}, {140, 140});
+    knob->SetRaycastTarget(false);
+    stick->SetBackground(ring->rectTransform());
+    stick->SetHandle(knob->rectTransform());
+    stick->SetKeyboardControl(true);
+    stick->SetReturnOnRelease(true);
+    return stick;
+}
+
+/// A dimmed full-screen catcher with a translucent card and a pulsing touch mark; a tap anywhere
+/// runs `onTap`. Inactive until shown.
+GameObject* BuildTutorialPanel(RectTransform* root, const char* name, const char* message, std::function<void()> onTap) {
+    Image* dim = B::AddImage(root, name, UiSprites::White(), kTutorialDim, {0, 0});
+    RectTransform* panel = dim->rectTransform();
+    panel->Stretch();
+    const Vec2 card{920, 240};
+    B::AddShadow(panel, card, {0, 260}, kRadius);
+    Image* face = B::AddRounded(panel, "Card", kCardTint, card, kRadius, {0, 260});
+    face->SetRaycastTarget(false);
+    B::AddLabel(face->rectTransform(), "Message", message, 58, kInk, TextAnchor::MiddleCenter, 0, {860, 200})
+        ->SetRaycastTarget(false);
+
+    // Runs on unscaled time: the game is frozen while the panel shows.
+    Image* hand = B::AddImage(panel, "Hand", UiSprites::Get("ring"), kWhite, {170, 170}, {0, -380});
+    hand->SetRaycastTarget(false);
+    B::AddImage(hand->rectTransform(), "Finger", UiSprites::Get("circle"), kWhite, {90, 90})->SetRaycastTarget(false);
+    DOScale(hand->transform(), 1.25f, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetUpdate(true)
+        .SetLink(hand->gameObject());
+
+    auto* tap = panel->gameObject()->AddComponent<Button>();
+    tap->onClick.AddListener(std::move(onTap));
+    panel->gameObject()->SetActive(false);
+    return panel->gameObject();
+}
+
+/// A result panel template placed under `root`: its own canvas keeps its sorting order and fills
+/// the HUD instead of fitting the screen a second time.
+template <typename Panel> Panel* PlacePanel(RectTransform* root) {
+    const Prefab* prefab = Prefab::Find(Panel::kPrefabPath);
+    if (!prefab) {
+        Log::Error("HUD: no template \"{}\"", Panel::kPrefabPath);
+        return nullptr;
+    }
+    GameObject* go = Object::Instantiate(prefab, root->transform());
+    auto* rect = go->GetComponent<RectTransform>();
+    rect->Stretch();
+    rect->transform()->SetLocalScale(Vec3(1.0f));
+    rect->transform()->SetLocalPosition(Vec3(0.0f));
+    if (auto* canvas = go->GetComponent<Canvas>()) canvas->SetOverrideSorting(true);
+    go->SetActive(false);
+    return go->GetComponent<Panel>();
+}
+
+GameObject* BuildHud() {
+    Canvas* canvas = Canvas::Create("HUD", kHudOrder);
+    RectTransform* root = canvas->rectTransform();
+    auto* ui = canvas->gameObject()->AddComponent<UIManager>();
+
+    // The stick first, so the labels and panels above it draw over it and take touches first.
+    ui->joystick = BuildJoystick(root);
+
+    RectTransform* top = B::AddRect(root, "Top", {1080, 260}, {0, -40}, {0.5f, 1});
+    ui->levelLabel = B::AddLabel(top, "Level", "Level 1", 84, kWhite, TextAnchor::MiddleCenter, 6, {800, 110}, {0, 60});
+    ui->levelLabel->SetRaycastTarget(false);
+    Text* left = B::AddLabel(top, "Enemies Left", "Enemies left: 0", 54, kWhite, TextAnchor::MiddleCenter, 5,
+                             {800, 80}, {0, -40});
+    left->SetRaycastTarget(false);
+    left->gameObject()->AddComponent<EnemyLeftLabel>()->text = left;
+    ui->enemyLeft = left;
+
+    Ref<UIManager> manager = ui;
+    ui->panelTutorials = BuildTutorialPanel(root, "Tutorial Controls", "Drag to move \u2014 hold to charge \u2014 release to dash!",
+                                            [manager] {
+                                                if (manager) manager->HideTutorials();
+                                            });
+    GameObject* weapon = BuildTutorialPanel(root, "Tutorial Weapon", "Grab a weapon \u2014 it hits much harder!",
+                                            [manager] {
+                                                if (!manager) return;
+                                                manager->HideTutorialWeapon();
+                                                if (manager->panelTutorialWeapon) manager->panelTutorialWeapon->SetActive(false);
+                                            });
+    ui->panelTutorialWeapon = weapon;
+
+    ui->winPanel = PlacePanel<WinPanel>(root);
+    ui->losePanel = PlacePanel<LosePanel>(root);
+    return canvas->gameObject();
+}
+
+// ---- main menu ----
+
+/// The wallet: "<sprite=0> N" whose coin glyph is where flying coins land.
+void BuildCoinCounter(RectTransform* parent, Vec2 pos) {
+    const Vec2 size{360, 110};
+    B::AddShadow(parent, size, pos, size.y / 2);
+    Image* pill = B::AddRounded(parent, "Coin", B::kOutline, size, size.y / 2, pos);
+    RectTransform* rt = pill->rectTransform();
+    // The landing point over the text's coin glyph; CoinHolder finds it by the name "Image" on wake,
+    // so it exists before the holder is added.
+    RectTransform* icon = B::AddRect(rt, "Image", {80, 80}, {-120, 0});
+    Image* flying = B::AddImage(icon, "Flying Coin", UiSprites::Get("coin"), kWhite, {80, 80});
+    flying->SetRaycastTarget(false);
+    flying->gameObject()->SetActive(false);
+    Text* label = B::AddLabel(rt, "Text", "<sprite=0> 0", 60, kTitle, TextAnchor::MiddleLeft, 4, {300, 100}, {10, 0});
+    label->SetRaycastTarget(false);
+    auto* holder = pill->gameObject()->AddComponent<CoinHolder>();
+    holder->text = label;
+    holder->coinPrefabs = flying->gameObject();
+}
+
+GameObject* BuildMainMenu() {
+    Canvas* canvas = Canvas::Create("Main Menu", kMenuOrder);
+    RectTransform* root = canvas->rectTransform();
+    auto* group = canvas->gameObject()->AddComponent<CanvasGroup>();
+    auto* menu = canvas->gameObject()->AddComponent<MenuController>();
+    menu->canvasGroup = group;
+
+    RectTransform* top = B::AddRect(root, "Top", {1080, 560}, {0, -30}, {0.5f, 1});
+    menu->topPanel = top;
+    BuildCoinCounter(top, {300, 200});
+    B::AddLabel(top, "Title", "NIMBREL", 160, kTitle, TextAnchor::MiddleCenter, 10, {1000, 220}, {0, 10})
+        ->SetRaycastTarget(false);
+    menu->levelLabel = B::AddLabel(top, "Level", "Level 1", 72, kWhite, TextAnchor::MiddleCenter, 6, {600, 100},
+                                   {0, -170});
+
+    RectTransform* bottom = B::AddRect(root, "Bottom", {1080, 640}, {0, 40}, {0.5f, 0});
+    menu->bottomPanel = bottom;
+    struct Entry {
+        const char* name;
+        const char* label;
+        Color color;
+        Ref<GameObject> MenuController::*field;
+    } entries[] = {{"Stats", "STATS", B::kBlue, &MenuController::levelupButton},
+                   {"Pet Book", "PETS", B::kPurple, &MenuController::petdexButton},
+                   {"Build", "BUILD", B::kOrange, &MenuController::buildButton},
+                   {"Outfit", "OUTFIT", B::kGreen, &MenuController::outfitButton}};
+    float x = -375;
+    for (const Entry& e : entries) {
+        // Inert until their popups exist.
+        Button* b = B::AddButton(bottom, e.name, e.label, e.color, {210, 200}, {x, 170}, {0.5f, 0.5f}, 42);
+        menu->*e.field = b->gameObject();
+        x += 250;
+    }
+    menu->playButton = B::AddButton(bottom, "Play", "PLAY", B::kGreen, {640, 210}, {0, -140}, {0.5f, 0.5f}, 110);
+    return canvas->gameObject();
+}
+
+} // namespace
+
+void RegisterArenaUiPrefabs() {
+    if (!Prefab::Find(WinPanel::kPrefabPath) || !Prefab::Find(LosePanel::kPrefabPath)) RegisterResultPanelPrefabs();
+    Prefab::Register("UI/HUD", [] { return BuildHud(); });
+    Prefab::Register("UI/Main Menu", [] { return BuildMainMenu(); });
+}
+
+} // namespace content
