@@ -2,7 +2,9 @@
 
 #include "battle/BattleSettings.h"
 #include "battle/CameraFollow.h"
+#include "battle/CollectFoodEffect.h"
 #include "battle/DamagePopUp.h"
+#include "battle/FoodChecking.h"
 #include "battle/GameConfig.h"
 #include "battle/HealBarController.h"
 #include "battle/HealthyBar.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/kit/ObjectPool.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -88,8 +91,7 @@ void Character::Start() {
         SpawnOutfitModel();
     }
     if (model) Init(model.get());
-    // Hook: a fighter built at start (isInitManually) also gets its pickup effect and food sensor
-    // here once the food sensor joins the arena.
+    if (isInitManually) InitFoodCollect();
     if (const VfxController* vfx = VfxController::Manager) {
         hitEffect = vfx->hit;
         smoke = vfx->smoke;
@@ -153,6 +155,23 @@ void Character::Init(Model* m) {
     ragdoll = m->Ragdoll();
     hitPos = m->HitPos();
     animator = m->Animator();
+}
+
+void Character::InitFoodCollect() {
+    if (GameObject* fx = Object::Instantiate(Resources::LoadPrefab(CollectFoodEffect::PrefabPath), transform())) {
+        fx->transform()->SetLocalPosition(Vec3(0.0f, 2.5f, 0.3f));
+        collectFoodEffect = fx->GetComponent<CollectFoodEffect>();
+    }
+    if (GameObject* sensor = Object::Instantiate(Resources::LoadPrefab(FoodChecking::PrefabPath), transform()))
+        sensor->transform()->SetLocalPosition(Vec3(0.0f));
+}
+
+void Character::PlayCollectFoodEffect() {
+    if (collectFoodEffect) collectFoodEffect->PlayEffect();
+}
+
+void Character::PlayDoubleCollectFoodEffect() {
+    if (collectFoodEffect) collectFoodEffect->PlayDoubleEffect();
 }
 
 void Character::Init(const UpgradeTable::Data& stats) {

@@ -15,6 +15,7 @@ class Rigidbody;
 class SpriteRenderer;
 class Transform;
 } // namespace engine
+class CollectFoodEffect;
 class HealthyBar;
 class Ragdoll;
 
@@ -88,6 +89,8 @@ public:
     engine::Event<> onDead;
     bool canAttack = true;
     bool isDead = false;
+    /// The pickup sparkle above the fighter; built by InitFoodCollect or set in the template.
+    engine::Ref<CollectFoodEffect> collectFoodEffect;
     std::vector<engine::Ref<engine::CapsuleCollider>> capsuleColliders;
     /// Hero: the last dash found nothing ahead at launch.
     bool slowHit = false;
@@ -100,9 +103,15 @@ public:
     const UpgradeTable::Data& GetData() const { return data; }
     Model* GetModel() const { return model.get(); }
     bool IsDead() const { return isDead; }
+    /// The single and the double pickup sparkle; nothing without an effect.
+    void PlayCollectFoodEffect();
+    void PlayDoubleCollectFoodEffect();
 
     void ActiveColliders(bool active);
     virtual void Init(Model* m);
+    /// Adds the pickup sparkle (local (0, 2.5, 0.3)) and the food sensor (at the feet) from their
+    /// templates; run at start by a fighter built at start (isInitManually).
+    void InitFoodCollect();
     /// Assigns stats; the hero under the speed booster walks at least 6 u/s.
     void Init(const UpgradeTable::Data& stats);
     /// Full health, a health bar, and control.

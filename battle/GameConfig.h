@@ -31,6 +31,7 @@ public:
     bool isSuperMan = false;
     bool haveShield = false;
     bool haveSpeedUp = false;
+    bool isDoubleFood = false;
 
     /// Process-wide: subscribers unsubscribe when they go.
     static inline engine::Event<Character*> OnKill;
