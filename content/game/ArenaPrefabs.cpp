@@ -63,10 +63,10 @@ constexpr float kBodyRadius = 0.4f;
 constexpr float kTriggerRadius = 0.5f;
 constexpr float kBodyHeight = 2.0f;
 constexpr Vec3 kBodyCentre{0.0f, 1.0f, 0.0f};
-/// The charge arrow lies just above the ground; its centre sits so that a full charge's arrow
-/// (MaxPower long) starts half a unit ahead of the feet and ends where the dash does.
+/// The charge arrow lies just above the ground, centred on the feet. Its picture is clear in its
+/// back half and the sprite is stretched twice along its length, so the drawn arrow runs from the
+/// feet forward exactly `power` units: to where the dash will end.
 constexpr float kArrowLift = 0.04f;
-constexpr float kArrowStart = 0.5f;
 /// The food sensor: radius and centre (hip height), fighter units.
 constexpr float kSensorRadius = 0.8f;
 constexpr Vec3 kSensorCentre{0.0f, 1.0f, 0.0f};
@@ -90,16 +90,16 @@ HumanoidLook GrandBrawler() {
     return l;
 }
 
-/// A white arrow pointing along +x, soft at the edges: the charge arrow's picture.
+/// A white arrow pointing along +x in the right half of the picture; the left half is clear.
 const std::shared_ptr<Texture>& ArrowTexture() {
     static const std::shared_ptr<Texture> tex = [] {
-        constexpr int w = 64, h = 32;
+        constexpr int w = 128, h = 32, half = w / 2;
         auto t = std::make_shared<Texture>(w, h, "Charge Arrow");
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
+            for (int x = half; x < w; ++x) {
                 const float v = std::fabs((y + 0.5f) / h - 0.5f) * 2.0f; // 0 on the axis, 1 at the edge
-                const float head = (w - 0.5f - x) / (w * 0.35f);         // 1 where the head starts, 0 at the tip
-                const bool inside = x < w * 0.65f ? v < 0.4f : v < head;
+                const float head = (w - 0.5f - x) / (half * 0.35f);      // 1 where the head starts, 0 at the tip
+                const bool inside = x < half + half * 0.65f ? v < 0.4f : v < head;
                 t->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, inside ? 1.0f : 0.0f));
             }
         t->SetFilterMode(FilterMode::Bilinear);
@@ -155,8 +155,8 @@ Character* FighterRoot(const char* name, float scale) {
         capsule->SetIsTrigger(radius == kTriggerRadius);
     }
     auto* fighter = go->AddComponent<Character>();
-    SpriteRenderer* arrow =
-        GroundSprite("Arrow", go->transform(), Vec3(0.0f, kArrowLift, kArrowStart + Character::MaxPower * 0.5f));
+    SpriteRenderer* arrow = GroundSprite("Arrow", go->transform(), Vec3(0.0f, kArrowLift, 0.0f));
+    arrow->transform()->SetLocalScale(Vec3(2.0f, 1.0f, 1.0f));
     arrow->SetTexture(ArrowTexture());
     arrow->SetSize(Vec2(0.0f, 1.0f));
     arrow->SetColor(Color(1.0f, 1.0f, 1.0f, 0.0f));

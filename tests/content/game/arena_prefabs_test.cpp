@@ -35,6 +35,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 
 #include <functional>
 #include <string>
@@ -359,15 +360,23 @@ TEST_F(ArenaPrefabsTest, HeroCopyWearsTheOutfitAndBecomesThePlayer) {
     ASSERT_NE(sensor, nullptr);
     EXPECT_EQ(sensor->character.get(), hero);
 
-    // The arrow lies on the ground ahead of the feet; its width (power) runs along the facing.
+    // The arrow lies on the ground, its width (power) along the facing; only the picture's front
+    // half is drawn, so a charge of `power` reaches exactly `power` ahead of the feet.
     hero->transform()->SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    hero->UpdateArrow(3.0f);
     Transform* arrow = hero->arrow->transform();
-    const Vec3 along = arrow->rotation() * Vec3(1.0f, 0.0f, 0.0f);
     const Vec3 facing = arrow->rotation() * Vec3(0.0f, 0.0f, -1.0f);
-    EXPECT_NEAR(glm::dot(along, hero->transform()->forward()), 1.0f, 1e-4f);
     EXPECT_NEAR(facing.y, 1.0f, 1e-4f) << "faces the camera above";
-    EXPECT_GT(glm::dot(arrow->position() - hero->transform()->position(), hero->transform()->forward()), 0.5f);
-    EXPECT_NEAR(arrow->position().y, 0.0f, 0.1f);
+    const Texture& picture = *hero->arrow->texture();
+    auto drawnAt = [&](float u) { return picture.GetPixel(int(u * (picture.width() - 1)), picture.height() / 2).a > 0.5f; };
+    const Vec3 half = arrow->TransformPoint(Vec3(hero->arrow->size().x * 0.5f, 0.0f, 0.0f)) - arrow->position();
+    const Vec3 tip = arrow->position() + half;  // u = 1
+    const Vec3 tail = arrow->position() - half; // u = 0
+    EXPECT_TRUE(drawnAt(0.75f));
+    EXPECT_FALSE(drawnAt(0.25f)) << "the back half is clear";
+    EXPECT_NEAR(glm::distance(tip, Vec3(3.0f, 0.0f, -2.0f)), 0.0f, 0.05f) << "the tip is power ahead of the feet";
+    EXPECT_NEAR(glm::distance(arrow->position(), Vec3(0.0f, 0.0f, -2.0f)), 0.0f, 0.05f) << "the drawn part starts at the feet";
+    EXPECT_GT(glm::dot(tip - tail, hero->transform()->forward()), 0.0f);
 }
 
 TEST_F(ArenaPrefabsTest, EnemyKilledByDamageLeavesAGreyRagdollOfItsSize) {
