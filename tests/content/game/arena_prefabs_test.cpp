@@ -418,33 +418,39 @@ TEST_F(ArenaPrefabsTest, WalkingIntoFoodTakesItAndOnlyTheHeroFillsTheStock) {
     struct Case {
         const char* fighter;
         bool doubleFood;
+        bool wallet; // a food counter in the scene, or only the saved stock
         int gained;
     } cases[] = {
-        {"Prefabs/Hero", false, 1},
-        {"Prefabs/Hero", true, 2},
-        {"Prefabs/Enemy", false, 0},
-        {"Prefabs/Enemy", true, 0},
+        {"Prefabs/Hero", false, true, 1},
+        {"Prefabs/Hero", true, true, 2},
+        {"Prefabs/Hero", true, false, 2},
+        {"Prefabs/Enemy", false, true, 0},
+        {"Prefabs/Enemy", true, false, 0},
     };
-    FoodHolder* wallet = GameObject::Create("Food Counter")->AddComponent<FoodHolder>();
-    wallet->SetFood(5);
+    int changes = 0;
+    Nimbrel::Events::FoodChanged.Subscribe([&changes] { ++changes; });
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.fighter) + (c.doubleFood ? " double" : ""));
+        SCOPED_TRACE(std::string(c.fighter) + (c.doubleFood ? " double" : "") + (c.wallet ? "" : " no wallet"));
+        Prefs::SetInt(FoodHolder::FoodKey, 5);
+        Ref<FoodHolder> wallet = c.wallet ? GameObject::Create("Food Counter")->AddComponent<FoodHolder>() : nullptr;
         config->isDoubleFood = c.doubleFood;
         Character* fighter = SpawnFighter(c.fighter, Vec3(0.0f, 0.0f, -3.0f));
         GameObject* food = Spawn("Prefabs/collectable.food", Vec3(0.0f, 0.0f, 0.0f));
         Step();
-        const int before = wallet->Food();
+        changes = 0;
         Walk(fighter, Vec3(0.0f, 0.0f, -1.5f), 0.5f);
         EXPECT_TRUE(food->activeSelf()) << "not reached yet";
         Walk(fighter, Vec3(0.0f, 0.0f, 0.5f), 0.5f);
         EXPECT_FALSE(food->activeSelf());
-        EXPECT_EQ(wallet->Food(), before + c.gained);
-        EXPECT_EQ(Prefs::GetInt(FoodHolder::FoodKey, 0), before + c.gained);
-        if (c.gained > 0) {
-            EXPECT_TRUE(fighter->collectFoodEffect->particle->isPlaying());
+        EXPECT_EQ(Prefs::GetInt(FoodHolder::FoodKey, 0), 5 + c.gained);
+        if (wallet) {
+            EXPECT_EQ(wallet->Food(), 5 + c.gained);
         }
+        EXPECT_EQ(changes, c.gained > 0 ? 1 : 0) << "one pickup, one change";
+        EXPECT_EQ(fighter->collectFoodEffect->particle->isPlaying(), c.gained > 0);
         Object::Destroy(fighter->gameObject());
         Object::Destroy(food);
+        if (wallet) Object::Destroy(wallet->gameObject());
         Step();
     }
 }
