@@ -4,6 +4,7 @@
 #include "battle/CameraFollow.h"
 #include "battle/CollectFoodEffect.h"
 #include "battle/DamagePopUp.h"
+#include "battle/FoodChecking.h"
 #include "battle/GameConfig.h"
 #include "battle/HealBarController.h"
 #include "battle/HealthyBar.h"
@@ -127,19 +128,6 @@ void Character::RegisterEnemy() {
     InitHealth();
 }
 
-void Character::InitFoodCollect() {
-    if (const Prefab* effect = Resources::LoadPrefab(kFoodEffectPath)) {
-        if (GameObject* go = Object::Instantiate(effect, transform())) {
-            go->transform()->SetLocalPosition(Vec3(0.0f, 2.5f, 0.3f));
-            foodEffect = go->GetComponent<CollectFoodEffect>();
-        }
-    }
-    if (const Prefab* sensor = Resources::LoadPrefab(kFoodCheckingPath))
-        if (GameObject* go = Object::Instantiate(sensor, transform())) go->transform()->SetLocalPosition(Vec3(0.0f));
-    capsuleColliders.clear();
-    for (CapsuleCollider* c : gameObject()->GetComponents<CapsuleCollider>()) capsuleColliders.emplace_back(c);
-}
-
 void Character::SetProtect() {
     for (Collider* c : gameObject()->GetComponents<Collider>()) {
         if (c->isTrigger()) continue;
@@ -177,6 +165,23 @@ void Character::Init(Model* m) {
     ragdoll = m->Ragdoll();
     hitPos = m->HitPos();
     animator = m->Animator();
+}
+
+void Character::InitFoodCollect() {
+    if (GameObject* fx = Object::Instantiate(Resources::LoadPrefab(CollectFoodEffect::PrefabPath), transform())) {
+        fx->transform()->SetLocalPosition(Vec3(0.0f, 2.5f, 0.3f));
+        collectFoodEffect = fx->GetComponent<CollectFoodEffect>();
+    }
+    if (GameObject* sensor = Object::Instantiate(Resources::LoadPrefab(FoodChecking::PrefabPath), transform()))
+        sensor->transform()->SetLocalPosition(Vec3(0.0f));
+}
+
+void Character::PlayCollectFoodEffect() {
+    if (collectFoodEffect) collectFoodEffect->PlayEffect();
+}
+
+void Character::PlayDoubleCollectFoodEffect() {
+    if (collectFoodEffect) collectFoodEffect->PlayDoubleEffect();
 }
 
 void Character::Init(const UpgradeTable::Data& stats) {

@@ -76,10 +76,6 @@ public:
     const engine::Prefab* finishHit = nullptr;
     const engine::Prefab* dashEffect = nullptr;
     engine::Ref<HealthyBar> healthyBar;
-    /// The pickup burst over the head (fighters built at start only).
-    engine::Ref<CollectFoodEffect> foodEffect;
-    static constexpr const char* kFoodEffectPath = "Prefabs/food.effect";
-    static constexpr const char* kFoodCheckingPath = "Prefabs/food.checking";
     UpgradeTable::Data data;
     engine::Ref<Model> model;
     bool isDataInit = false;
@@ -93,6 +89,8 @@ public:
     engine::Event<> onDead;
     bool canAttack = true;
     bool isDead = false;
+    /// The pickup sparkle above the fighter; built by InitFoodCollect or set in the template.
+    engine::Ref<CollectFoodEffect> collectFoodEffect;
     std::vector<engine::Ref<engine::CapsuleCollider>> capsuleColliders;
     /// Hero: the last dash found nothing ahead at launch.
     bool slowHit = false;
@@ -105,13 +103,17 @@ public:
     const UpgradeTable::Data& GetData() const { return data; }
     Model* GetModel() const { return model.get(); }
     bool IsDead() const { return isDead; }
+    /// The single and the double pickup sparkle; nothing without an effect.
+    void PlayCollectFoodEffect();
+    void PlayDoubleCollectFoodEffect();
 
     void ActiveColliders(bool active);
-    /// The pickup effect and the food sensor as children; capsuleColliders refreshed.
-    void InitFoodCollect();
     /// Switches off the first solid collider (the booster shield takes the hits).
     void SetProtect();
     virtual void Init(Model* m);
+    /// Adds the pickup sparkle (local (0, 2.5, 0.3)) and the food sensor (at the feet) from their
+    /// templates; run at start by a fighter built at start (isInitManually).
+    void InitFoodCollect();
     /// Assigns stats; the hero under the speed booster walks at least 6 u/s.
     void Init(const UpgradeTable::Data& stats);
     /// Full health, a health bar, and control.

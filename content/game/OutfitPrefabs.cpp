@@ -1,8 +1,7 @@
 #include "content/game/OutfitPrefabs.h"
 
+#include "content/game/ArenaPrefabs.h"
 #include "content/models/HumanoidRig.h"
-#include "foundation/Model.h"
-#include "foundation/Node.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -14,16 +13,14 @@ namespace content {
 void RegisterOutfitPrefabs() {
     for (const HumanoidLook& look : HumanoidRig::Outfits()) {
         std::string name = look.name;
-        Prefab::Register("Prefabs/Outfits/" + name, [name] {
+        const std::string ragdoll = "Prefabs/Ragdolls/Outfits/" + name;
+        Prefab::Register(ragdoll, [name] {
             const HumanoidLook* l = HumanoidRig::FindOutfit(name);
-            GameObject* go = HumanoidRig::Build(l ? *l : HumanoidRig::Hero());
-            auto* model = go->AddComponent<Model>();
-            model->Reset();
-            if (Transform* w = go->transform()->FindDeep("WeaponRoot"))
-                model->weaponRoot = w->gameObject()->AddComponent<Nimbrel::Node>();
-            if (Transform* f = go->transform()->FindDeep("FoodRoot"))
-                model->foodRoot = f->gameObject()->AddComponent<Nimbrel::Node>();
-            return go;
+            return BuildRagdoll(l ? *l : HumanoidRig::Hero());
+        }, "Ragdoll " + name);
+        Prefab::Register("Prefabs/Outfits/" + name, [name, ragdoll] {
+            const HumanoidLook* l = HumanoidRig::FindOutfit(name);
+            return BuildFighterModel(l ? *l : HumanoidRig::Hero(), ragdoll);
         }, name);
     }
 }

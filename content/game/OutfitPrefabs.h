@@ -3,7 +3,8 @@
 namespace content {
 
 /// "Prefabs/Outfits/<name>": the hero model in each outfit, with its Model (animator, weapon and
-/// food roots). Registered before the outfit catalogue is first loaded.
+/// food roots, and the outfit's grey ragdoll "Prefabs/Ragdolls/Outfits/<name>", registered too).
+/// Registered before the outfit catalogue is first loaded.
 void RegisterOutfitPrefabs();
 
 } // namespace content
