@@ -1,6 +1,7 @@
 // nimbrel: init (options, log, saved state, engine systems) / run the frame loop / de-init.
 #include "app/AppOptions.h"
 
+#include "content/game/AutoPlayer.h"
 #include "content/game/GameScenes.h"
 #include "content/models/DemoScene.h"
 #include "engine/audio/AudioMixer.h"
@@ -27,12 +28,6 @@ int main(int argc, char** argv) {
     AppOptions opt;
     int exitCode = 0;
     if (!opt.Parse(argc, argv, exitCode)) return exitCode;
-
-    if (opt.autoplayLevels > 0) {
-        // The bot plays the arena's levels; it arrives with the arena.
-        std::fprintf(stderr, "nimbrel: --autoplay is not available in this build yet\n");
-        return 1;
-    }
 
     // ---- init ----
     // Offscreen runs have no display and usually no speakers either.
@@ -72,9 +67,10 @@ int main(int argc, char** argv) {
     }
     UiDemoScene::Register();
     content::RegisterGameScenes();
-    // Advertisements are drawn by the game in a window; headless runs close them by themselves.
+    // Advertisements are drawn by the game in a window; headless runs and the bot's runs close
+    // them by themselves.
     Nimbrel::Services::OverlayAdPresenter adOverlay;
-    if (Window::Get()) Nimbrel::Services::AdPresenter::Set(&adOverlay);
+    if (Window::Get() && opt.autoplayLevels == 0) Nimbrel::Services::AdPresenter::Set(&adOverlay);
     PhysicsWorld::Install();
     RenderSystem::Startup();
     content::DemoScene::Register();
@@ -93,10 +89,35 @@ int main(int argc, char** argv) {
         SceneManager::LoadSceneImmediate(first);
     }
 
+    content::AutoPlayer* bot = nullptr;
+    if (rc == 0 && opt.autoplayLevels > 0) {
+        content::AutoPlayDef ad;
+        ad.levels = opt.autoplayLevels;
+        bot = content::AutoPlayer::Start(ad);
+    }
+
     // ---- run ----
-    int frames = rc == 0 ? Application::Run() : 0;
+    int frames = 0;
+    if (rc == 0) {
+        try {
+            frames = Application::Run();
+        } catch (const std::exception& e) {
+            std::printf("{\"error\":\"exception: %s\"}\n", e.what());
+            Log::Error("nimbrel: uncaught exception: {}", e.what());
+            rc = 1;
+        }
+    }
     Log::Info("nimbrel stopping after {} frames", frames);
     if (rc == 0 && !opt.screenshot.empty() && !(Window::Get() && Window::Get()->SaveScreenshot(opt.screenshot))) rc = 1;
+    if (bot) {
+        if (rc == 0 && !bot->finished()) {
+            std::printf("{\"error\":\"the run ended after %d frames with %zu of %d levels played\"}\n", frames,
+                        bot->levels().size(), opt.autoplayLevels);
+            rc = 1;
+        }
+        if (rc == 0) rc = bot->exitCode();
+        content::AutoPlayer::Stop();
+    }
 
     // ---- de-init ----
     Application::Shutdown();

@@ -4,7 +4,10 @@
 
 void from_json(const nlohmann::json& j, LevelData::Data& d) {
     auto count = [&](const char* key) {
-        int v = j.value(key, 0);
+        const auto it = j.find(key);
+        if (it == j.end()) return 0;
+        if (!it->is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" must be a whole number");
+        const int v = it->get<int>();
         if (v < 0) throw std::runtime_error(std::string("\"") + key + "\" must not be negative");
         return v;
     };
@@ -20,6 +23,15 @@ void from_json(const nlohmann::json& j, LevelData::Data& d) {
 
 void from_json(const nlohmann::json& j, LevelData& t) {
     t.sheet = j.value("sheet", std::string());
-    t.data = j.at("data").get<std::vector<LevelData::Data>>();
+    const nlohmann::json& rows = j.at("data");
+    if (!rows.is_array()) throw std::runtime_error("\"data\" must be a list of rows");
+    t.data.clear();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        try {
+            t.data.push_back(rows[i].get<LevelData::Data>());
+        } catch (const std::exception& e) {
+            throw std::runtime_error("row " + std::to_string(i) + ": " + e.what());
+        }
+    }
     if (t.data.empty()) throw std::runtime_error("the level table needs at least one row");
 }

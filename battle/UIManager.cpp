@@ -1,5 +1,7 @@
 #include "battle/UIManager.h"
 
+#include "battle/MenuController.h"
+
 #include "battle/LevelData.h"
 #include "battle/LosePanel.h"
 #include "battle/Slow.h"
@@ -56,6 +58,14 @@ void UIManager::Awake() {
 void UIManager::Start() {
     if (joystick) joystick->gameObject()->SetActive(false);
     if (levelLabel) levelLabel->SetText("Level " + std::to_string(DataController::CurrentLevelDisplay() + 1));
+    // The main menu shows its own level label; the fight's labels come with the stick.
+    const MenuController* menu = MenuController::Manager.get();
+    if (menu && menu->gameObject()->activeInHierarchy()) SetLabelsActive(false);
+}
+
+void UIManager::SetLabelsActive(bool active) {
+    if (levelLabel) levelLabel->gameObject()->SetActive(active);
+    if (enemyLeft) enemyLeft->gameObject()->SetActive(active);
 }
 
 void UIManager::OnDestroy() {
@@ -110,9 +120,9 @@ void UIManager::HideTutorialWeapon() {
 
 void UIManager::ShowJoystick() {
     if (joystick) joystick->gameObject()->SetActive(true);
+    SetLabelsActive(true);
 }
 
 void UIManager::HideUIPlay() {
-    if (levelLabel) levelLabel->gameObject()->SetActive(false);
-    if (enemyLeft) enemyLeft->gameObject()->SetActive(false);
+    SetLabelsActive(false);
 }

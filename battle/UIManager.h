@@ -44,6 +44,7 @@ public:
 
 protected:
     void Awake() override;
+    void SetLabelsActive(bool active);
     void Start() override;
     void OnDestroy() override;
 

@@ -46,11 +46,11 @@ using PS = ParticleSystem;
 
 // ---- paths ----
 
-constexpr const char* kHeroPath = "Prefabs/Hero";
-constexpr const char* kSuperHeroPath = "Prefabs/Character Grand Brawler";
-constexpr const char* kEnemyPath = "Prefabs/Enemy";
-constexpr const char* kBossPath = "Prefabs/Boss";
-constexpr const char* kVfxPath = "Prefabs/Vfx";
+constexpr const char* kHeroPath = ArenaPaths::kHero;
+constexpr const char* kSuperHeroPath = ArenaPaths::kSuperHero;
+constexpr const char* kEnemyPath = ArenaPaths::kEnemy;
+constexpr const char* kBossPath = ArenaPaths::kBoss;
+constexpr const char* kVfxPath = ArenaPaths::kVfx;
 constexpr const char* kRagdolls = "Prefabs/Ragdolls/";
 constexpr const char* kEnvironment = "Prefabs/Environment/";
 

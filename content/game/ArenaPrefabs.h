@@ -11,6 +11,15 @@ namespace content {
 
 struct HumanoidLook;
 
+/// Paths of the templates the "Gameplay" scene places.
+struct ArenaPaths {
+    static constexpr const char* kHero = "Prefabs/Hero";
+    static constexpr const char* kSuperHero = "Prefabs/Character Grand Brawler";
+    static constexpr const char* kEnemy = "Prefabs/Enemy";
+    static constexpr const char* kBoss = "Prefabs/Boss";
+    static constexpr const char* kVfx = "Prefabs/Vfx";
+};
+
 /// Registers the arena's templates: the fighters ("Prefabs/Hero", "Prefabs/Character Grand
 /// Brawler", "Prefabs/Enemy", "Prefabs/Boss"), a grey ragdoll per look ("Prefabs/Ragdolls/..."),
 /// the effect registry "Prefabs/Vfx" and its effects ("Prefabs/Vfx/..."), the food pickup, magnet,

@@ -1,12 +1,15 @@
 #include "content/game/GameScenes.h"
 
+#include "content/game/ArenaPrefabs.h"
+#include "content/game/ArenaUiPrefabs.h"
 #include "content/game/BattleFeedbackPrefabs.h"
+#include "content/game/GameplayScene.h"
 #include "content/game/ResultPanelPrefabs.h"
 #include "content/game/OutfitPrefabs.h"
 #include "content/game/SettingsScene.h"
-#include "content/models/DemoScene.h"
 
 #include "services/AdManager.h"
+#include "ui/Transition.h"
 #include "services/Init.h"
 
 #include "engine/core/GameObject.h"
@@ -23,11 +26,12 @@ void RegisterGameScenes() {
     RegisterOutfitPrefabs();
     RegisterBattleFeedbackPrefabs();
     RegisterResultPanelPrefabs();
+    RegisterArenaPrefabs();
+    RegisterArenaUiPrefabs();
+    Transition::RegisterPrefab();
     engine::SceneManager::RegisterScene("Startup", [](engine::Scene&) { BuildStartupScene(); });
     engine::SceneManager::RegisterScene("Settings", [](engine::Scene&) { BuildSettingsScene(); });
-    // Until the arena is built, "Gameplay" shows the model showcase, so the start-up flow runs end to end.
-    if (!engine::SceneManager::HasScene("Gameplay"))
-        engine::SceneManager::RegisterScene("Gameplay", [](engine::Scene& s) { DemoScene::Build(s); });
+    engine::SceneManager::RegisterScene("Gameplay", [](engine::Scene& s) { GameplayScene::Build(s); });
 }
 
 } // namespace content

@@ -1,0 +1,325 @@
+#include "content/game/AutoPlayer.h"
+
+#include "battle/Character.h"
+#include "battle/CoinHolder.h"
+#include "battle/CollectableFood.h"
+#include "battle/GameConfig.h"
+#include "battle/LosePanel.h"
+#include "battle/BonusButton.h"
+#include "battle/MapController.h"
+#include "battle/MenuController.h"
+#include "battle/UIManager.h"
+#include "battle/WinPanel.h"
+#include "island/FoodHolder.h"
+#include "persistence/DataController.h"
+#include "persistence/SavedKeys.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputInjector.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+std::unique_ptr<AutoPlayer> gBot;
+Event<Character*>::Callback gOnKill;
+Event<>::Callback gOnWin;
+Event<>::Callback gOnLose;
+Event<>::Callback gOnPlay;
+
+/// Frames between two taps, so a panel's show animation or a scene load can land.
+constexpr int kTapFrames = 20;
+/// Pixels the finger moves from where it landed: past the stick's reach, so the stick reads 1.
+constexpr float kFingerReach = 160.0f;
+/// A dash carries power units, then slides 2/5 of that.
+constexpr float kDashTravel = 1.4f;
+/// Food within this distance is worth a detour while no enemy is closer than kEnemyNear.
+constexpr float kFoodDetour = 2.5f;
+constexpr float kEnemyNear = 5.0f;
+
+Vec2 FingerAnchor() {
+    return Vec2(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.3f);
+}
+
+bool Visible(const Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+Vec3 Flat(Vec3 v) {
+    v.y = 0.0f;
+    return v;
+}
+
+int Food() { return Prefs::GetInt(FoodHolder::FoodKey); }
+
+/// Resident set size in KiB; 0 where /proc is missing.
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
+
+AutoPlayer* AutoPlayer::Start(const AutoPlayDef& def) {
+    if (gBot) return nullptr;
+    gBot.reset(new AutoPlayer(def));
+    AutoPlayer* bot = gBot.get();
+    gOnKill = Event<Character*>::Callback([bot](Character*) { ++bot->current_.kills; });
+    gOnWin = Event<>::Callback([bot] {
+        bot->current_.result = "win";
+        bot->decided_ = true;
+    });
+    gOnLose = Event<>::Callback([bot] {
+        bot->current_.result = "lose";
+        bot->decided_ = true;
+    });
+    gOnPlay = Event<>::Callback([bot] {
+        Log::Debug("autoplay: match of level {} starts", DataController::CurrentLevelDisplay() + 1);
+        bot->inMatch_ = true;
+        bot->decided_ = false;
+        bot->current_ = Level{};
+        bot->levelClock_ = 0.0f;
+        bot->current_.level = DataController::CurrentLevelDisplay() + 1;
+        bot->startCoins_ = CoinHolder::Coin();
+        bot->startFood_ = Food();
+    });
+    GameConfig::OnKill.AddListener(gOnKill);
+    GameConfig::OnWin.AddListener(gOnWin);
+    GameConfig::OnLose.AddListener(gOnLose);
+    GameConfig::OnPlay.AddListener(gOnPlay);
+    Application::AddSystem(bot);
+    return bot;
+}
+
+void AutoPlayer::Stop() {
+    if (!gBot) return;
+    GameConfig::OnKill.RemoveListener(gOnKill);
+    GameConfig::OnWin.RemoveListener(gOnWin);
+    GameConfig::OnLose.RemoveListener(gOnLose);
+    GameConfig::OnPlay.RemoveListener(gOnPlay);
+    Application::RemoveSystem(gBot.get());
+    gBot.reset();
+}
+
+AutoPlayer* AutoPlayer::Current() { return gBot.get(); }
+
+void AutoPlayer::OnShutdown() {}
+
+void AutoPlayer::Finish(int code, const std::string& why) {
+    if (finished_) return;
+    finished_ = true;
+    exitCode_ = code;
+    failure_ = why;
+    if (def_.print) {
+        if (code != 0) std::printf("{\"error\":\"%s\",\"level\":%d}\n", why.c_str(), current_.level);
+        int wins = 0;
+        for (const Level& l : levels_) wins += l.result == "win" ? 1 : 0;
+        std::printf("{\"summary\":true,\"levels\":%zu,\"wins\":%d,\"losses\":%zu,\"coins\":%d,\"food\":%d,\"ok\":%s}\n",
+                    levels_.size(), wins, levels_.size() - static_cast<size_t>(wins), CoinHolder::Coin(), Food(),
+                    code == 0 ? "true" : "false");
+        std::fflush(stdout);
+    }
+    if (code != 0) Log::Error("autoplay: {}", why);
+    Application::Quit();
+}
+
+void AutoPlayer::Record() {
+    current_.coins = CoinHolder::Coin() - startCoins_;
+    current_.food = Food() - startFood_;
+    current_.rssKb = ResidentKb();
+    levels_.push_back(current_);
+    if (def_.print) {
+        std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"kills\":%d,\"coins\":%d,\"food\":%d,"
+                    "\"frames\":%d,\"rss_kb\":%ld}\n",
+                    current_.level, current_.result.c_str(), current_.seconds, current_.kills, current_.coins,
+                    current_.food, current_.frames, current_.rssKb);
+        std::fflush(stdout);
+    }
+    inMatch_ = false;
+    decided_ = false;
+    ++choice_;
+    if (static_cast<int>(levels_.size()) >= def_.levels) Finish(0, "");
+}
+
+void AutoPlayer::OnSceneLoaded() {
+    holding_ = false;
+    sceneSeconds_ = 0.0f;
+    tapCooldown_ = kTapFrames;
+    // A decided match ends with a reload (next, skip or retry): the level is over.
+    if (inMatch_ && decided_) Record();
+}
+
+void AutoPlayer::OnEndOfFrame() {
+    if (finished_) return;
+    // Unscaled: a freeze (a tutorial panel at time scale 0) must not stop the stuck clock.
+    sceneSeconds_ += Time::unscaledDeltaTime();
+    CheckInvariants();
+    if (finished_) return;
+    if (inMatch_ && !decided_) {
+        current_.seconds += Time::deltaTime();
+        levelClock_ += Time::unscaledDeltaTime();
+        ++current_.frames;
+    }
+    const float stuck = inMatch_ && !decided_ ? levelClock_ : sceneSeconds_;
+    if (stuck > def_.maxLevelSeconds) {
+        Finish(1, fmt::format("level not decided within {} simulated seconds", def_.maxLevelSeconds));
+        return;
+    }
+    if (tapCooldown_ > 0) --tapCooldown_;
+    if (TutorialOpen()) {
+        if (holding_) Release();
+        if (tapCooldown_ == 0) {
+            InputInjector::Tap(Vec2(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f));
+            tapCooldown_ = kTapFrames;
+        }
+        return;
+    }
+    GameConfig* match = GameConfig::Manager.get();
+    if (inMatch_ && !decided_ && match && match->isPlaying) {
+        Fight();
+        return;
+    }
+    if (holding_) Release();
+    Press();
+}
+
+void AutoPlayer::CheckInvariants() {
+    if (CoinHolder::Coin() < 0) Finish(1, fmt::format("negative coin balance {}", CoinHolder::Coin()));
+    if (decided_ && current_.result == "win" && GameConfig::Manager && GameConfig::Manager->TotalEnemy() > 0)
+        Finish(1, fmt::format("{} enemies still registered after a win", GameConfig::Manager->TotalEnemy()));
+    if (Time::frameCount() % 60 != 0) return; // the key scan reads the whole store
+    std::string wrong;
+    Prefs::ForEach([&wrong](const std::string& key, Prefs::Type type) {
+        const SavedKey* k = SavedKeys::Find(key);
+        if (k && k->type != type && wrong.empty()) wrong = key;
+    });
+    if (!wrong.empty()) Finish(1, fmt::format("saved key \"{}\" holds the wrong type", wrong));
+}
+
+// ---- the fight ----
+
+void AutoPlayer::Steer(const Vec3& dir) {
+    const Vec2 anchor = FingerAnchor();
+    const Vec2 to = anchor + Vec2(dir.x, dir.z) * kFingerReach; // screen up is the arena's +z
+    if (!holding_) {
+        // The stick re-centres where the finger lands: land this frame, move from the next.
+        InputInjector::PointerDown(anchor);
+        holding_ = true;
+        return;
+    }
+    InputInjector::PointerMove(to);
+}
+
+void AutoPlayer::Release() {
+    InputInjector::PointerUp(FingerAnchor());
+    holding_ = false;
+}
+
+void AutoPlayer::Fight() {
+    Character* hero = GameConfig::Manager->player();
+    if (!hero || hero->isDead) {
+        if (holding_) Release();
+        return;
+    }
+    if (!hero->canMove || hero->isAttack) return; // mid-dash or stunned: the finger waits, lifted
+    const Vec3 at = Flat(hero->transform()->position());
+    Character* enemy = nullptr;
+    float enemyDist = std::numeric_limits<float>::max();
+    for (const auto& e : GameConfig::Manager->allEnemy) {
+        if (!e || e->isDead) continue;
+        const float d = glm::length(Flat(e->transform()->position()) - at);
+        if (d < enemyDist) {
+            enemyDist = d;
+            enemy = e.get();
+        }
+    }
+    Vec3 target = enemy ? Flat(enemy->transform()->position()) : at;
+    float dist = enemyDist;
+    if (enemyDist > kEnemyNear) {
+        for (const CollectableFood* f : Object::FindObjectsOfType<CollectableFood>()) {
+            const float d = glm::length(Flat(f->transform()->position()) - at);
+            if (d < kFoodDetour && d < dist) {
+                dist = d;
+                target = Flat(f->transform()->position());
+            }
+        }
+    }
+    if (!enemy && dist > kFoodDetour) {
+        if (holding_) Release();
+        return;
+    }
+    Vec3 dir = target - at;
+    if (glm::length(dir) < 1e-3f) dir = Vec3(0.0f, 0.0f, 1.0f);
+    dir = glm::normalize(dir);
+    Steer(dir);
+    // Release once the charge carries the hero onto the target without leaving the arena.
+    const float need = std::clamp(dist + 0.5f, Character::MinPower + 0.2f, Character::MaxPower);
+    if (hero->power < need) return;
+    const MapController* map = MapController::Manager.get();
+    const Vec3 end = at + dir * hero->power * kDashTravel;
+    const bool staysIn = !map || map->IsInSideMap(end);
+    if (staysIn || dist < hero->power) {
+        Log::Debug("autoplay: dash from ({:.1f}, {:.1f}) at ({:.1f}, {:.1f}), power {:.2f}", at.x, at.z, target.x,
+                   target.z, hero->power);
+        Release();
+    }
+}
+
+// ---- menus and panels ----
+
+bool AutoPlayer::TutorialOpen() const {
+    const UIManager* hud = UIManager::Manager.get();
+    if (!hud) return false;
+    return (hud->panelTutorials && hud->panelTutorials->activeInHierarchy()) ||
+           (hud->panelTutorialWeapon && hud->panelTutorialWeapon->activeInHierarchy());
+}
+
+bool AutoPlayer::TapButton(const Button* button) {
+    if (!Visible(button) || !button->interactable() || tapCooldown_ > 0) return false;
+    const auto* rect = button->gameObject()->GetComponent<RectTransform>();
+    if (!rect) return false;
+    Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    const Vec2 at = rect->WorldToScreenPoint(centre);
+    Log::Debug("autoplay: tap \"{}\" at ({:.0f}, {:.0f})", button->gameObject()->name(), at.x, at.y);
+    InputInjector::Tap(at);
+    tapCooldown_ = kTapFrames;
+    return true;
+}
+
+void AutoPlayer::Press() {
+    if (tapCooldown_ > 0) return;
+    if (UIManager* hud = UIManager::Manager.get()) {
+        if (WinPanel* win = hud->winPanel.get(); Visible(win)) {
+            if (TapButton(win->nextButton.get())) return;
+            const Button* bonus = win->button ? win->button->button.get() : nullptr;
+            const Button* pick = (choice_ % 2 == 0 && Visible(bonus)) ? bonus : win->noThanks.get();
+            TapButton(pick);
+            return;
+        }
+        if (LosePanel* lose = hud->losePanel.get(); Visible(lose)) {
+            TapButton(choice_ % 2 == 0 ? lose->retry.get() : lose->skip.get());
+            return;
+        }
+    }
+    if (MenuController* menu = MenuController::Manager.get(); Visible(menu)) TapButton(menu->playButton.get());
+}
+
+} // namespace content

@@ -1,0 +1,85 @@
+#pragma once
+#include "engine/core/Application.h"
+#include "engine/core/MathTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+}
+
+namespace content {
+
+struct AutoPlayDef {
+    /// Levels to play from the current saved state.
+    int levels = 1;
+    /// One JSON line per level and a summary on stdout.
+    bool print = true;
+    /// A level not decided within this many simulated seconds fails the run.
+    float maxLevelSeconds = 600.0f;
+};
+
+/// The bot behind `nimbrel --autoplay`: it plays levels the way a player does, with a finger on
+/// the stick (hold towards the target to walk and charge, release to dash) and taps on the real
+/// buttons of the menu and the result panels. It alternates the panels' choices (bonus video,
+/// no thanks, retry, skip) so every path is taken, and checks the game's invariants as it goes.
+/// An engine system: it reads the frame's outcome at its end and queues the next frame's input.
+class AutoPlayer : public engine::EngineSystem {
+public:
+    struct Level {
+        int level = 0; ///< the shown level number
+        std::string result; ///< "win" or "lose"
+        float seconds = 0.0f; ///< simulated, from the match start to the decision
+        int kills = 0;
+        int coins = 0; ///< balance change, rewards included
+        int food = 0;  ///< stock change
+        int frames = 0;
+        long rssKb = 0; ///< resident size when the level ended
+    };
+
+    /// Installs the bot; null when one already runs.
+    static AutoPlayer* Start(const AutoPlayDef& def);
+    static void Stop();
+    static AutoPlayer* Current();
+
+    bool finished() const { return finished_; }
+    /// 0 once every level was played; 1 after a stuck level or a broken invariant.
+    int exitCode() const { return exitCode_; }
+    const std::string& failure() const { return failure_; }
+    const std::vector<Level>& levels() const { return levels_; }
+
+    void OnEndOfFrame() override;
+    void OnSceneLoaded() override;
+    void OnShutdown() override;
+
+private:
+    explicit AutoPlayer(const AutoPlayDef& def) : def_(def) {}
+    void Fight();
+    void Steer(const engine::Vec3& dir);
+    void Release();
+    bool TapButton(const engine::Button* button);
+    void Press();
+    bool TutorialOpen() const;
+    void CheckInvariants();
+    void Finish(int code, const std::string& why);
+    void Record();
+
+    AutoPlayDef def_;
+    std::vector<Level> levels_;
+    Level current_;
+    bool inMatch_ = false;
+    bool decided_ = false;
+    bool holding_ = false;
+    int startCoins_ = 0;
+    int startFood_ = 0;
+    int choice_ = 0;      ///< rotates the result panels' choices
+    int tapCooldown_ = 0; ///< frames before the next tap
+    float sceneSeconds_ = 0.0f; ///< unscaled, since the last scene load
+    float levelClock_ = 0.0f;   ///< unscaled, since the match started
+    bool finished_ = false;
+    int exitCode_ = 0;
+    std::string failure_;
+};
+
+} // namespace content

@@ -1,0 +1,134 @@
+// The bot plays the real game headless: the first level won through the stick, ten levels in a
+// row with every panel path, the same seed replaying the same run, and bad data survived.
+#include "engine/platform/Prefs.h"
+#include "tests/testkit/TestApp.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::vector<nlohmann::json> levels;
+    nlohmann::json summary;
+    std::string output;
+};
+
+/// Runs the game headless with prefs in `dir`; stdout's JSON lines are parsed, stderr kept.
+GameRun Autoplay(const std::string& dir, const std::string& args, const std::string& env = "") {
+    const std::string out = dir + "/out.jsonl";
+    const std::string err = dir + "/err.txt";
+    std::string cmd = env + (env.empty() ? "" : " ") + NIMBREL_BINARY;
+    cmd += " --headless --prefs " + dir + "/prefs.db " + args + " > " + out + " 2> " + err;
+    GameRun r;
+    const int status = std::system(cmd.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        r.output += line + "\n";
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded()) continue;
+        if (j.contains("summary")) r.summary = j;
+        else if (j.contains("level") && j.contains("result")) r.levels.push_back(j);
+    }
+    std::ifstream e(err);
+    r.output.append(std::istreambuf_iterator<char>(e), {});
+    return r;
+}
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = testkit::MakeTempDir();
+        setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string dir_;
+};
+
+TEST_F(AutoplayTest, ANewPlayerWinsTheFirstLevelWithTheStick) {
+    const GameRun r = Autoplay(dir_, "--autoplay 1 --seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.levels.size(), 1u) << r.output;
+    const auto& l = r.levels[0];
+    EXPECT_EQ(l["level"], 1);
+    EXPECT_EQ(l["result"], "win");
+    EXPECT_EQ(l["kills"], 1);
+    EXPECT_GT(l["coins"].get<int>(), 0) << "the win panel pays";
+    EXPECT_GT(l["frames"].get<int>(), 60);
+    EXPECT_EQ(r.summary["ok"], true);
+}
+
+TEST_F(AutoplayTest, TenLevelsInARowTakeEveryPanelPathAndReplayExactly) {
+    const GameRun a = Autoplay(dir_ + "", "--autoplay 10 --seed 7");
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(a.levels.size(), 10u) << a.output;
+    int shown = 0;
+    for (const auto& l : a.levels) {
+        const int level = l["level"].get<int>();
+        // A loss retried shows the same level again; anything else moves on by one.
+        if (shown > 0) {
+            EXPECT_TRUE(level == shown || level == shown + 1) << l.dump();
+        }
+        shown = level;
+        EXPECT_TRUE(l["result"] == "win" || l["result"] == "lose") << l.dump();
+        EXPECT_LT(l["seconds"].get<double>(), 600.0);
+    }
+    EXPECT_GE(a.levels.back()["level"].get<int>(), 4) << "the bot keeps winning early levels";
+    // The same seed from the same fresh start replays the same run, frame for frame.
+    const std::string again = dir_ + "/again";
+    std::filesystem::create_directories(again);
+    const GameRun b = Autoplay(again, "--autoplay 10 --seed 7");
+    ASSERT_EQ(b.levels.size(), a.levels.size());
+    for (size_t i = 0; i < a.levels.size(); ++i) {
+        nlohmann::json x = a.levels[i], y = b.levels[i];
+        x.erase("rss_kb");
+        y.erase("rss_kb");
+        EXPECT_EQ(x, y) << i;
+    }
+}
+
+TEST_F(AutoplayTest, ABrokenCharacterRecordIsLoggedAndTheHeroStartsFresh) {
+    ASSERT_TRUE(engine::Prefs::Open(dir_ + "/prefs.db"));
+    engine::Prefs::SetString("character_data", "{not json");
+    engine::Prefs::Close();
+    const GameRun r = Autoplay(dir_, "--autoplay 1 --seed 2");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("character_data"), std::string::npos) << r.output;
+    ASSERT_EQ(r.levels.size(), 1u) << r.output;
+    EXPECT_EQ(r.levels[0]["result"], "win");
+}
+
+TEST_F(AutoplayTest, ALevelTableWithAWrongFieldTypeIsLoggedWithoutACrash) {
+    const char* shipped = std::getenv("NIMBREL_ASSETS");
+    ASSERT_NE(shipped, nullptr) << "NIMBREL_ASSETS names the asset folder (ctest sets it)";
+    const std::string assets = dir_ + "/assets";
+    std::filesystem::copy(shipped, assets, std::filesystem::copy_options::recursive);
+    const std::string table = assets + "/Level Data.json";
+    nlohmann::json j;
+    {
+        std::ifstream in(table);
+        in >> j;
+    }
+    j["data"][0]["Enemy1"] = "three";
+    std::ofstream(table) << j.dump(1);
+    const GameRun r = Autoplay(dir_, "--frames 600 --seed 3", "NIMBREL_ASSETS='" + assets + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Level Data"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Enemy1"), std::string::npos) << r.output;
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+// A hundred levels played by the bot: no leak, no broken invariant, memory steady.
+#include "tests/testkit/TestApp.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+TEST(Soak, AHundredLevelsKeepMemorySteady) {
+    const std::string dir = testkit::MakeTempDir();
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    const std::string out = dir + "/out.jsonl";
+    const std::string err = dir + "/err.txt";
+    const std::string cmd = std::string(NIMBREL_BINARY) + " --headless --autoplay 100 --seed 11 --prefs " + dir +
+                            "/prefs.db > " + out + " 2> " + err;
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(out);
+    std::vector<nlohmann::json> levels;
+    std::string line, text;
+    while (std::getline(in, line)) {
+        text += line + "\n";
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_discarded() && j.contains("result")) levels.push_back(j);
+    }
+    std::ifstream e(err);
+    text.append(std::istreambuf_iterator<char>(e), {});
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text; // leak reports under the sanitizer fail the exit code
+    ASSERT_EQ(levels.size(), 100u) << text;
+    const long at10 = levels[9]["rss_kb"].get<long>();
+    const long at100 = levels[99]["rss_kb"].get<long>();
+    EXPECT_LE(at100 - at10, 10 * 1024) << "resident KiB at level 10: " << at10 << ", at level 100: " << at100;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
