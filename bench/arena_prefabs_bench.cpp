@@ -12,6 +12,8 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include "bench/BenchGame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -29,12 +31,7 @@ void StartArena() {
     Log::SetLevel(LogLevel::Error);
     Application::Init(ApplicationDef{});
     PhysicsWorld::Install();
-    static const bool registered = [] {
-        content::RegisterOutfitPrefabs();
-        content::RegisterArenaPrefabs();
-        return true;
-    }();
-    (void)registered;
+    bench::RegisterGameOnce();
     GameObject* match = GameObject::Create("Match");
     match->AddComponent<MapController>();
     match->AddComponent<GameConfig>();

@@ -11,6 +11,8 @@
 #include "engine/input/Screen.h"
 #include "engine/ui/UiSystem.h"
 
+#include "bench/BenchGame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -32,7 +34,7 @@ void BM_FeedbackFrame(benchmark::State& state) {
         state.SkipWithError("no font");
         return;
     }
-    content::RegisterBattleFeedbackPrefabs();
+    bench::RegisterGameOnce();
     auto* bars = GameObject::Create("HealBarController")->AddComponent<HealBarController>();
     auto* popups = GameObject::Create("DamagePopUp")->AddComponent<DamagePopUp>();
     const int n = static_cast<int>(state.range(0));

@@ -12,6 +12,8 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 
+#include "bench/BenchGame.h"
+
 #include <benchmark/benchmark.h>
 
 /// Defined with the counting operator new in tween_bench.cpp.
@@ -31,7 +33,7 @@ void BM_HudFrame(benchmark::State& state) {
         return;
     }
     Input::Install();
-    content::RegisterArenaUiPrefabs();
+    bench::RegisterGameOnce();
     auto* ui = Object::Instantiate(Prefab::Find("UI/HUD"))->GetComponent<UIManager>();
     const bool withMenu = state.range(0) != 0;
     if (withMenu) Object::Instantiate(Prefab::Find("UI/Main Menu"));

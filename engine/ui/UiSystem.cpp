@@ -83,6 +83,13 @@ void EmitNode(const RectTransform* rt, const Canvas* root, float alpha, Vec4 cli
 struct State {
     std::vector<Ref<Canvas>> registry;
     std::vector<Canvas*> sorted;
+    /// Sort keys, read once per canvas per sort: the root lookup walks the hierarchy.
+    struct Key {
+        int rank, order;
+        uint64_t enabled;
+        Canvas* canvas;
+    };
+    std::vector<Key> keys;
     UiDrawList list;
     UiSystem::ViewProjectionProvider worldVp;
     int drawPass = 0;
@@ -156,17 +163,21 @@ void UiSystem::Unregister(Canvas* canvas) {
 }
 
 const std::vector<Canvas*>& UiSystem::SortedCanvases() {
-    S.sorted.clear();
+    S.keys.clear();
     for (const auto& r : S.registry) {
         Canvas* c = r.get();
-        if (c && c->isActiveAndEnabled() && (c->overrideSorting() || c->isRootCanvas())) S.sorted.push_back(c);
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Canvas* root = c->rootCanvas();
+        if (root != c && !c->overrideSorting()) continue;
+        S.keys.push_back({ModeRank(root->renderMode()), c->sortingOrder(), c->enableOrder(), c});
     }
-    std::sort(S.sorted.begin(), S.sorted.end(), [](const Canvas* a, const Canvas* b) {
-        int ra = ModeRank(a->rootCanvas()->renderMode()), rb = ModeRank(b->rootCanvas()->renderMode());
-        if (ra != rb) return ra < rb;
-        if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
-        return a->enableOrder() < b->enableOrder();
+    std::sort(S.keys.begin(), S.keys.end(), [](const State::Key& a, const State::Key& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.order != b.order) return a.order < b.order;
+        return a.enabled < b.enabled;
     });
+    S.sorted.clear();
+    for (const State::Key& k : S.keys) S.sorted.push_back(k.canvas);
     return S.sorted;
 }
 

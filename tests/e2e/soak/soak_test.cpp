@@ -15,7 +15,11 @@ TEST(Soak, AHundredLevelsKeepMemorySteady) {
     setenv("XDG_DATA_HOME", dir.c_str(), 1);
     const std::string out = dir + "/out.jsonl";
     const std::string err = dir + "/err.txt";
-    const std::string cmd = std::string(NIMBREL_BINARY) + " --headless --autoplay 100 --seed 11 --prefs " + dir +
+    // Under the address sanitizer freed blocks wait in a quarantine (256 MB by default) that would
+    // read as growth; a small one leaves the resident size to the game.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string env = std::string("ASAN_OPTIONS='quarantine_size_mb=4") + (asan ? std::string(":") + asan : "") + "' ";
+    const std::string cmd = env + NIMBREL_BINARY + " --headless --autoplay 100 --seed 11 --prefs " + dir +
                             "/prefs.db > " + out + " 2> " + err;
     const int status = std::system(cmd.c_str());
     std::ifstream in(out);

@@ -1,0 +1,211 @@
+// The real arena frame: the "Gameplay" scene after the play hand-over, with its HUD, indicators,
+// fighters, tweens, physics, pickups and feedback, headless or rendered offscreen at 540 x 960.
+// Cases: the level table's most crowded row, and 10, 50 or 200 charging enemies crowding the hero.
+// The hero cannot die and the arena's bounds are widened, so the count stays fixed while timed.
+// Also: reloading "Gameplay", and start-up (systems, "Startup", "Gameplay") to the first menu frame.
+#include "bench/BenchGame.h"
+
+#include "battle/Character.h"
+#include "battle/GameConfig.h"
+#include "battle/LevelData.h"
+#include "battle/MapController.h"
+#include "battle/MenuController.h"
+#include "battle/UpgradeTable.h"
+#include "content/game/ArenaPrefabs.h"
+#include "content/game/GameScenes.h"
+#include "persistence/DataController.h"
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+/// Defined with the counting operator new in tween_bench.cpp.
+long long BenchAllocations();
+
+namespace bench {
+void RegisterGameOnce() {
+    static const bool done = [] {
+        content::RegisterGameScenes();
+        return true;
+    }();
+    (void)done;
+}
+} // namespace bench
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string TempPrefs() {
+    std::string tmpl = "/tmp/nimbrel-bench-XXXXXX";
+    return std::string(mkdtemp(tmpl.data())) + "/prefs.db";
+}
+
+/// Application, systems and saved state as the game sets them up; false without a window when
+/// `offscreen` (no GL here).
+bool StartGame(bool offscreen) {
+    Log::SetLevel(LogLevel::Error);
+    ApplicationDef def;
+    def.headless = true; // fixed 1/60 s steps either way; offscreen adds the real renderer
+    Application::Init(def);
+    if (offscreen) {
+        WindowDef wd;
+        wd.width = 540;
+        wd.height = 960;
+        wd.offscreen = true;
+        if (!Window::Create(wd)) return false;
+    } else {
+        Screen::SetHeadlessSize(1080, 1920);
+    }
+    Input::Install();
+    AudioMixer::Install(true);
+    if (!UiSystem::Install()) return false;
+    PhysicsWorld::Install();
+    RenderSystem::Startup();
+    bench::RegisterGameOnce();
+    Prefs::Open(TempPrefs());
+    // Seen tutorials: their panels would freeze the match.
+    Prefs::SetInt("is_show_tutorials", 1);
+    Prefs::SetInt("Show_Tut_Weapon", 1);
+    return true;
+}
+
+void StopGame() {
+    Application::Shutdown();
+    UiSystem::Uninstall();
+    AudioMixer::Uninstall();
+    RenderSystem::Shutdown();
+    Window::Destroy();
+    Prefs::Close();
+}
+
+/// The row with the most fighters.
+int CrowdedRow() {
+    const LevelData* table = Resources::Load<LevelData>("Level Data");
+    int best = 0, most = -1;
+    for (int i = 0; table && i < table->Length(); ++i) {
+        const LevelData::Data& r = (*table)[i];
+        const int n = r.Enemy1 + r.Boss + r.EnemyBomb + r.EnemyShield + r.EnemyMage;
+        if (n > most) {
+            most = n;
+            best = i;
+        }
+    }
+    return best;
+}
+
+/// Loads "Gameplay" at `row`, adds `extra` plain enemies in rings round the hero, presses play
+/// and lets the start delay pass. Returns the enemies in the match.
+int EnterMatch(int row, int extra) {
+    DataController::SetCurrentLevel(row);
+    DataController::SetCurrentLevelDisplay(row);
+    SceneManager::LoadSceneImmediate("Gameplay");
+    for (int i = 0; i < 3; ++i) Application::Step(kFrame);
+    MapController::Manager->mapBound = MapController::Bound{60, 60, -60, -60};
+    const Prefab* enemy = Resources::LoadPrefab(content::ArenaPaths::kEnemy);
+    const UpgradeTable::Data stats = Resources::Load<UpgradeTable>("Tables/Enemy")->GetDatByLevel(1);
+    for (int i = 0; i < extra; ++i) {
+        const float ring = 3.0f + static_cast<float>(i / 20) * 1.5f, a = 0.314f * static_cast<float>(i);
+        const Vec3 at = MapController::kHeroStart + Vec3(std::cos(a) * ring, 0.0f, std::sin(a) * ring);
+        Object::Instantiate(enemy, at, QuatIdentity)->GetComponent<Character>()->Init(stats);
+    }
+    MenuController::Manager->HideAllUI();
+    for (int i = 0; i < 120; ++i) Application::Step(kFrame); // hand-over, start delay
+    Character* hero = GameConfig::Manager->player();
+    hero->maxHeal = hero->currentHeal = 1e9f;
+    for (int i = 0; i < 300; ++i) Application::Step(kFrame); // pools and lists reach their size
+    return GameConfig::Manager->TotalEnemy();
+}
+
+/// Arg 0: extra enemies (0: the crowded row alone). Arg 1: rendered offscreen.
+void BM_ArenaFrame(benchmark::State& state) {
+    const bool offscreen = state.range(1) != 0;
+    if (!StartGame(offscreen)) {
+        state.SkipWithError("no offscreen GL window or no font");
+        StopGame();
+        return;
+    }
+    const int extra = static_cast<int>(state.range(0));
+    // With extra enemies the level's own row is the first (one enemy), so the count is the crowd.
+    const int fighters = EnterMatch(extra > 0 ? 0 : CrowdedRow(), extra > 0 ? extra - 1 : 0);
+    const long long before = BenchAllocations();
+    for (auto _ : state) {
+        Application::Step(kFrame);
+        if (offscreen) glFinish();
+    }
+    const long long allocations = BenchAllocations() - before;
+    state.counters["enemies"] = fighters;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    StopGame();
+}
+BENCHMARK(BM_ArenaFrame)
+    ->ArgNames({"enemies", "offscreen"})
+    ->Args({0, 0})
+    ->Args({10, 0})
+    ->Args({50, 0})
+    ->Args({200, 0})
+    ->Args({0, 1})
+    ->Args({50, 1})
+    ->Args({200, 1})
+    ->Unit(benchmark::kMillisecond);
+
+/// Reloading "Gameplay" at the crowded row: build, wake and the first frame.
+void BM_GameplayReload(benchmark::State& state) {
+    if (!StartGame(false)) {
+        state.SkipWithError("no font");
+        StopGame();
+        return;
+    }
+    DataController::SetCurrentLevel(CrowdedRow());
+    SceneManager::LoadSceneImmediate("Gameplay");
+    Application::Step(kFrame);
+    for (auto _ : state) {
+        SceneManager::LoadSceneImmediate("Gameplay");
+        Application::Step(kFrame);
+    }
+    StopGame();
+}
+BENCHMARK(BM_GameplayReload)->Unit(benchmark::kMillisecond);
+
+/// From nothing to the first frame with the main menu: application and systems, "Startup" and
+/// its services, then "Gameplay" built and stepped once.
+void BM_StartupToMenu(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!StartGame(false)) {
+            state.SkipWithError("no font");
+            StopGame();
+            return;
+        }
+        SceneManager::LoadSceneImmediate("Startup");
+        int frames = 0;
+        while (!MenuController::Manager && frames < 600) {
+            Application::Step(kFrame);
+            ++frames;
+        }
+        Application::Step(kFrame);
+        state.PauseTiming();
+        StopGame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupToMenu)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
