@@ -239,6 +239,42 @@ TEST_F(MatchTest, GeneratorWrapsPastTheLastRowAndDecorates) {
     EXPECT_LE(rocks, 5);
 }
 
+TEST_F(MatchTest, SpeedBoosterSlowsEveryEnemyAndSpeedsTheHero) {
+    DataController::SetCurrentLevel(3);
+    BuildMatch();
+    config->SetSpeedUp();
+    config->Play();
+    StepSeconds(1.1f);
+    ASSERT_EQ(config->TotalEnemy(), 3);
+    for (const auto& e : config->allEnemy) {
+        EXPECT_EQ(e->speed, 0.5f);
+        EXPECT_FALSE(e->canAttack);
+    }
+    EXPECT_GE(hero->speed, 6.0f);
+}
+
+TEST_F(MatchTest, SuperAttackBoosterSwapsTheHeroAndRetiresTheOldOne) {
+    Prefab::Register("Test/Super", [] {
+        GameObject* go = FighterBody("Super");
+        GameObject::Create("Body")->transform()->SetParent(go->transform(), false);
+        go->AddComponent<Character>();
+        return go;
+    });
+    BuildMatch();
+    config->superman = Resources::LoadPrefab("Test/Super");
+    GameObject* old = hero->gameObject();
+    Ref<GameObject> oldRef = old;
+    GameObject::Create("Model")->transform()->SetParent(old->transform(), false);
+    config->SetSuperMan();
+    EXPECT_TRUE(config->isSuperMan);
+    ASSERT_NE(config->player(), nullptr);
+    EXPECT_NE(config->player()->gameObject(), old) << "the camera follows the new hero at once";
+    StepSeconds(0.6f);
+    EXPECT_FALSE(oldRef) << "the old hero flew off and went";
+    StepSeconds(0.6f);
+    EXPECT_NEAR(config->player()->transform()->GetChild(0)->position().y, 0.0f, 1e-3f) << "landed";
+}
+
 TEST_F(MatchTest, AJailHoldsTheWinUntilBrokenInEitherOrder) {
     BuildMatch();
     int wins = 0;

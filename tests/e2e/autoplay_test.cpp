@@ -101,6 +101,24 @@ TEST_F(AutoplayTest, TenLevelsInARowTakeEveryPanelPathAndReplayExactly) {
     }
 }
 
+TEST_F(AutoplayTest, LevelCoinsAndOutfitProgressSurviveARestart) {
+    const GameRun first = Autoplay(dir_, "--autoplay 2 --seed 4");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_TRUE(engine::Prefs::Open(dir_ + "/prefs.db"));
+    const int level = engine::Prefs::GetInt("current_level_display");
+    const int coins = engine::Prefs::GetInt("total_coin");
+    const float outfit = engine::Prefs::GetFloat("currentOutfitProgress", -1.0f);
+    engine::Prefs::Close();
+    EXPECT_EQ(coins, first.summary["coins"].get<int>());
+    const GameRun second = Autoplay(dir_, "--autoplay 1 --seed 5");
+    ASSERT_EQ(second.levels.size(), 1u) << second.output;
+    EXPECT_EQ(second.levels[0]["level"].get<int>(), level + 1) << "the game goes on where it stopped";
+    EXPECT_EQ(second.summary["coins"].get<int>(), coins + second.levels[0]["coins"].get<int>());
+    ASSERT_TRUE(engine::Prefs::Open(dir_ + "/prefs.db"));
+    EXPECT_GT(engine::Prefs::GetFloat("currentOutfitProgress", -1.0f), outfit);
+    engine::Prefs::Close();
+}
+
 TEST_F(AutoplayTest, ABrokenCharacterRecordIsLoggedAndTheHeroStartsFresh) {
     ASSERT_TRUE(engine::Prefs::Open(dir_ + "/prefs.db"));
     engine::Prefs::SetString("character_data", "{not json");
