@@ -241,6 +241,10 @@ void Character::Win() {
     // A fighter built in code enables before isEnemy is set, so an enemy may be subscribed too.
     if (isEnemy) return;
     Trigger(animator.get(), "Dance");
+    // A charge held when the last enemy fell is dropped: no arrow, no pulled-back camera.
+    if (arrow) arrow->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+    ResetPower();
+    if (CameraFollow::Manager) CameraFollow::Manager->DoZoomToDefault(kSlideSeconds);
     SetEnabled(false);
     onWin.Invoke();
 }
