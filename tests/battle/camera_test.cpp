@@ -1,5 +1,6 @@
 // Arena camera, edge indicators and the anti-tunnelling step check.
 #include "battle/CameraFollow.h"
+#include "battle/FollowCharacterCamera.h"
 #include "battle/IndicatorManager.h"
 #include "battle/PreventPassingThrough3D.h"
 #include "engine/core/GameObject.h"
@@ -250,6 +251,69 @@ TEST_F(PassThroughTest, AFastStepThroughAWallIsRefusedButTriggersOnTheWayHearOfI
     EXPECT_TRUE(check->CheckCanThrough({0, 0, 4.5f})) << "short of the wall is fine";
     EXPECT_FALSE(check->CheckCanThrough({0, 0, 5.5f}));
     EXPECT_EQ(prevented, 2);
+}
+
+/// The island camera over a hero standing at (4, 0, 2), with the shipped stations.
+class IslandCameraTest : public testkit::TestApp {
+protected:
+    FollowCharacterCamera* Make(int width, int height) {
+        Screen::SetHeadlessSize(width, height);
+        hero = GameObject::Create("Keeper")->transform();
+        hero->SetPosition({4, 0, 2});
+        GameObject* go = GameObject::Create("Island Camera");
+        go->SetActive(false);
+        go->AddComponent<Camera>()->SetFieldOfView(40.0f);
+        auto* cam = go->AddComponent<FollowCharacterCamera>();
+        cam->idleCharacter = hero;
+        go->SetActive(true);
+        return cam;
+    }
+    Transform* hero = nullptr;
+};
+
+TEST_F(IslandCameraTest, TrailsTheHeroFivePercentAFrame) {
+    FollowCharacterCamera* cam = Make(1080, 1920);
+    Step();
+    const Vec3 goal = hero->position() - cam->direction * cam->distance;
+    const float before = glm::length(goal - cam->transform()->position());
+    Step();
+    EXPECT_NEAR(glm::length(goal - cam->transform()->position()), before * 0.95f, 1e-3f);
+    Step(300);
+    EXPECT_NEAR(glm::length(goal - cam->transform()->position()), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(cam->transform()->forward(), glm::normalize(cam->direction)), 1.0f, 1e-3f);
+}
+
+TEST_F(IslandCameraTest, PreviewFliesToItsStationAndFollowCallsItOff) {
+    FollowCharacterCamera* cam = Make(1080, 1920);
+    Step(300);
+    cam->Prevew();
+    StepSeconds(0.55f);
+    EXPECT_NEAR(glm::length(cam->transform()->position() - cam->cameraSettings.previewPosition), 0.0f, 1e-3f);
+    hero->SetPosition({-6, 0, 0});
+    Step(30);
+    EXPECT_NEAR(glm::length(cam->transform()->position() - cam->cameraSettings.previewPosition), 0.0f, 1e-3f)
+        << "no following while previewing";
+    cam->Prevew();
+    StepSeconds(0.2f);
+    cam->Follow();
+    const Vec3 stopped = cam->transform()->position();
+    Step();
+    const Vec3 goal = hero->position() - cam->direction * cam->distance;
+    EXPECT_NEAR(glm::length(cam->transform()->position() - (stopped + (goal - stopped) * 0.05f)), 0.0f, 1e-3f)
+        << "the flight is cancelled, the trailing resumes";
+}
+
+TEST_F(IslandCameraTest, NarrowScreensWidenTheView) {
+    struct Case {
+        int width, height;
+        float fov;
+    } cases[] = {{1080, 1920, 40.0f}, {1080, 2340, 33.75f * 2340.0f / 1080.0f}, {1080, 1620, 40.0f}};
+    for (const Case& c : cases) {
+        FollowCharacterCamera* cam = Make(c.width, c.height);
+        Step();
+        EXPECT_NEAR(cam->gameObject()->GetComponent<Camera>()->fieldOfView(), c.fov, 1e-3f) << c.height;
+        Object::Destroy(cam->gameObject());
+    }
 }
 
 } // namespace
