@@ -4,6 +4,7 @@
 #include "battle/EnemyLeftLabel.h"
 #include "battle/LosePanel.h"
 #include "battle/MenuController.h"
+#include "battle/RepositionableJoystick.h"
 #include "battle/UIManager.h"
 #include "battle/WinPanel.h"
 #include "content/game/ResultPanelPrefabs.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RepositionableJoystick.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSprites.h"
@@ -51,7 +51,7 @@ constexpr float kRadius = 40;
 Joystick* BuildJoystick(RectTransform* root) {
     RectTransform* zone = B::AddFill(root, "Joystick");
     zone->gameObject()->AddComponent<Image>()->SetColor({1, 1, 1, 0}); // invisible, takes touches
-    auto* stick = zone->gameObject()->AddComponent<RepositionableJoystick>();
+    auto* stick = zone->gameObject()->AddComponent<::RepositionableJoystick>();
     Image* ring = B::AddImage(zone, "Background", UiSprites::Get("ring"), {1, 1, 1, 0.55f}, {320, 320}, {0, -520});
     ring->SetRaycastTarget(false);
     Image* knob = B::AddImage(ring->rectTransform(), "Handle", UiSprites::Get("circle"), {1, 1, 1, 0.85f}, {140, 140});

@@ -6,6 +6,9 @@
 #include "battle/LosePanel.h"
 #include "battle/MenuController.h"
 #include "battle/Slow.h"
+#include "battle/RepositionableJoystick.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Image.h"
 #include "battle/UIManager.h"
 #include "battle/WinPanel.h"
 #include "content/game/ArenaUiPrefabs.h"
@@ -184,6 +187,41 @@ TEST_F(HudMenuTest, StickRecentresUnderTheFingerAndTheKeysDriveIt) {
     Step(2);
     EXPECT_EQ(stick->Horizontal(), 0.0f);
     EXPECT_EQ(ups, 2) << "releasing the keys releases the stick";
+}
+
+TEST_F(HudMenuTest, TheStickShowsOnlyWhileHeldAndReachesNinetyPixelsPer1080) {
+    UIManager* ui = Hud();
+    ui->ShowJoystick();
+    Step();
+    auto* stick = dynamic_cast<::RepositionableJoystick*>(ui->GetJoystick());
+    ASSERT_NE(stick, nullptr);
+    EXPECT_EQ(::RepositionableJoystick::instance.get(), stick);
+    EXPECT_NEAR(stick->maxRange(), Screen::width() * 90.0f / 1080.0f, 1e-3f);
+    auto shown = [stick] { return stick->background()->gameObject()->GetComponent<Image>()->enabled(); };
+    int drags = 0, ends = 0;
+    stick->OnDragAction.AddListener([&drags] { ++drags; });
+    stick->OnEndDragAction.AddListener([&ends] { ++ends; });
+    EXPECT_FALSE(shown()) << "invisible while idle";
+    const Vec2 finger{300, 700};
+    InputInjector::PointerDown(finger);
+    Step();
+    InputInjector::PointerMove(finger + Vec2(0, 200));
+    Step(2);
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(stick->isDrag);
+    EXPECT_GE(drags, 1);
+    EXPECT_NEAR(stick->Vertical(), 1.0f, 1e-3f) << "200 px is past the reach";
+    InputInjector::PointerUp(finger + Vec2(0, 200));
+    Step(2);
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(stick->isDrag);
+    EXPECT_EQ(ends, 1);
+    InputInjector::KeyDown(KeyCode::W);
+    Step(2);
+    EXPECT_TRUE(shown()) << "the keys show it too";
+    InputInjector::KeyUp(KeyCode::W);
+    Step(2);
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(HudMenuTest, EnemiesLeftCountsFromOneSecondAndFollowsKills) {
