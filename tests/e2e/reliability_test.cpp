@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace engine;
 
@@ -79,6 +81,47 @@ TEST_F(ReliabilityTest, KilledRunKeepsEveryValueWrittenBeforeTheKill) {
     EXPECT_EQ(again.exitCode, 0) << again.output;
     ASSERT_TRUE(Prefs::Open(db));
     EXPECT_EQ(Prefs::GetInt("Count_Of_Play_Time", 0), 2) << "the next launch counts on from the killed one";
+}
+
+TEST_F(ReliabilityTest, KilledInTheMiddleOfALevelKeepsTheLevelsPlayedBeforeIt) {
+    const std::string db = dir_ + "/prefs.db", out = dir_ + "/levels.jsonl";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        freopen(out.c_str(), "w", stdout);
+        freopen((dir_ + "/err.txt").c_str(), "w", stderr);
+        execl(NIMBREL_BINARY, NIMBREL_BINARY, "--headless", "--autoplay", "200", "--seed", "9", "--prefs", db.c_str(),
+              nullptr);
+        _exit(127);
+    }
+    // Two levels reported: the third is being played (a headless level lasts a few milliseconds).
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20000 && lines.size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::ifstream in(out);
+        lines.clear();
+        for (std::string l; std::getline(in, l);)
+            if (l.find("\"result\"") != std::string::npos) lines.push_back(l);
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_GE(lines.size(), 2u);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run finished before the kill";
+    int coins = 200; // a fresh install's wallet
+    for (const std::string& l : lines) {
+        const auto at = l.find("\"coins\":");
+        coins += std::stoi(l.substr(at + 8));
+    }
+    ASSERT_TRUE(Prefs::Open(db));
+    EXPECT_GE(Prefs::GetInt("total_coin"), coins) << "every reward paid before the kill is kept";
+    EXPECT_GE(Prefs::GetInt("current_level_display"), 1);
+    const int level = Prefs::GetInt("current_level_display");
+    Prefs::Close();
+    GameRun again = RunGame(dir_, "--autoplay 1 --seed 9");
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_NE(again.output.find("\"level\":" + std::to_string(level + 1) + ","), std::string::npos)
+        << "the next run goes on from the saved level\n" << again.output;
 }
 
 TEST_F(ReliabilityTest, GarbageSavedStateStartsWithALoggedErrorAndNoCrash) {
