@@ -35,11 +35,6 @@ void MenuController::Start() {
     ShowButton();
 }
 
-void MenuController::Update() {
-    // Keyboard players start with Space or Enter; the toolkit's button has no submit action.
-    if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return)) HideAllUI();
-}
-
 void MenuController::OnDestroy() {
     if (Manager.get() == this) Manager = nullptr;
 }

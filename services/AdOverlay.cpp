@@ -45,6 +45,7 @@ AdOverlay* AdOverlay::Create() {
     self->countdown_ =
         B::AddLabel(c, "Countdown", "", 54, {1, 1, 1, 1}, TextAnchor::MiddleCenter, 4, {800, 90}, {0, -420});
     self->close_ = B::AddButton(root, "Close", "X", B::kGrey, {130, 130}, {-40, -40}, {1, 1}, 60);
+    self->close_->SetShortcut(engine::Input::Action::Cancel);
     Ref<AdOverlay> ref = self;
     self->close_->onClick += [ref] {
         if (ref) ref->Close();

@@ -84,6 +84,7 @@ GameObject* BuildTutorialPanel(RectTransform* root, const char* name, const char
         .SetLink(hand->gameObject());
 
     auto* tap = panel->gameObject()->AddComponent<Button>();
+    tap->SetShortcut(Input::Action::Submit);
     tap->onClick.AddListener(std::move(onTap));
     panel->gameObject()->SetActive(false);
     return panel->gameObject();
@@ -197,6 +198,7 @@ GameObject* BuildMainMenu() {
         x += 250;
     }
     menu->playButton = B::AddButton(bottom, "Play", "PLAY", B::kGreen, {640, 210}, {0, -140}, {0.5f, 0.5f}, 110);
+    menu->playButton->SetShortcut(Input::Action::Submit);
     return canvas->gameObject();
 }
 

@@ -102,6 +102,7 @@ GameObject* BuildWinPanel() {
     UiBuilder::AddImage(dial, "Hub", UiSprites::Get("circle"), UiBuilder::kOutline, {40, 40})->SetRaycastTarget(false);
     bonus->control = pivot;
     Button* video = UiBuilder::AddButton(bonusRoot, "Video Button", "", UiBuilder::kGreen, {520, 130}, {0, -70});
+    video->SetShortcut(Input::Action::Submit);
     UiBuilder::AddImage(video->rectTransform(), "Play", UiSprites::Get("play"), {1, 1, 1, 1}, {56, 56}, {-190, 0})
         ->SetRaycastTarget(false);
     bonus->coinText = UiBuilder::AddLabel(video->rectTransform(), "Coin", "<sprite=0> 0", 56, {1, 1, 1, 1},
@@ -112,6 +113,9 @@ GameObject* BuildWinPanel() {
     panel->noThanks = UiBuilder::AddButton(card, "No Thanks", "No, thanks", UiBuilder::kGrey, {360, 100}, {0, -510},
                                            {0.5f, 0.5f}, 44);
     panel->nextButton = UiBuilder::AddButton(card, "Next", "NEXT", UiBuilder::kGreen, {520, 150}, {0, -230});
+    // Keyboard and gamepad: Submit takes the main choice, Cancel the small one.
+    panel->noThanks->SetShortcut(Input::Action::Cancel);
+    panel->nextButton->SetShortcut(Input::Action::Submit);
     canvas->gameObject()->SetActive(false);
     return canvas->gameObject();
 }
@@ -123,6 +127,8 @@ GameObject* BuildLosePanel() {
     panel->retry = UiBuilder::AddButton(card, "Retry", "RETRY", UiBuilder::kGreen, {520, 150}, {0, -200});
     panel->skip = UiBuilder::AddButton(card, "Skip", "Skip level", UiBuilder::kGrey, {360, 100}, {0, -420},
                                        {0.5f, 0.5f}, 44);
+    panel->retry->SetShortcut(Input::Action::Submit);
+    panel->skip->SetShortcut(Input::Action::Cancel);
     canvas->gameObject()->SetActive(false);
     return canvas->gameObject();
 }

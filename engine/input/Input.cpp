@@ -8,6 +8,7 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/Window.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -60,6 +61,7 @@ struct State {
     int64_t primaryId = 0;
     SDL_GameController* pad = nullptr;
     Vec2 stick{0.0f};
+    std::array<Edge, SDL_CONTROLLER_BUTTON_MAX> padButtons{};
     float smoothH = 0.0f;
     float smoothV = 0.0f;
     std::vector<Queued> queue;
@@ -270,6 +272,8 @@ bool Input::anyKey() {
         if (e.held) return true;
     for (const Edge& e : S.buttons)
         if (e.held) return true;
+    for (const Edge& e : S.padButtons)
+        if (e.held) return true;
     return false;
 }
 bool Input::anyKeyDown() { return S.anyDown == Now(); }
@@ -326,6 +330,50 @@ void Input::ResetInputAxes() {
 }
 
 Vec2 Input::gamepadLeftStick() { return S.stick; }
+
+namespace {
+const Edge* PadEdge(int button) {
+    return button >= 0 && button < static_cast<int>(S.padButtons.size()) ? &S.padButtons[static_cast<size_t>(button)]
+                                                                          : nullptr;
+}
+} // namespace
+
+bool Input::GetGamepadButton(int button) {
+    const Edge* e = PadEdge(button);
+    return e && e->held;
+}
+bool Input::GetGamepadButtonDown(int button) {
+    const Edge* e = PadEdge(button);
+    return e && e->down == Now();
+}
+bool Input::GetGamepadButtonUp(int button) {
+    const Edge* e = PadEdge(button);
+    return e && e->up == Now();
+}
+
+bool Input::GetButton(Action action) {
+    if (action == Action::Submit)
+        return GetKey(KeyCode::Return) || GetKey(SDLK_KP_ENTER) || GetKey(KeyCode::Space) ||
+               GetGamepadButton(SDL_CONTROLLER_BUTTON_A) || GetGamepadButton(SDL_CONTROLLER_BUTTON_START);
+    return GetKey(KeyCode::Escape) || GetGamepadButton(SDL_CONTROLLER_BUTTON_B);
+}
+
+bool Input::GetButtonDown(Action action) {
+    if (action == Action::Submit)
+        return GetKeyDown(KeyCode::Return) || GetKeyDown(SDLK_KP_ENTER) || GetKeyDown(KeyCode::Space) ||
+               GetGamepadButtonDown(SDL_CONTROLLER_BUTTON_A) || GetGamepadButtonDown(SDL_CONTROLLER_BUTTON_START);
+    return GetKeyDown(KeyCode::Escape) || GetGamepadButtonDown(SDL_CONTROLLER_BUTTON_B);
+}
+
+bool Input::GetButtonDown(std::string_view name) {
+    if (name == "Submit") return GetButtonDown(Action::Submit);
+    if (name == "Cancel") return GetButtonDown(Action::Cancel);
+    if (std::find(S.warnedAxes.begin(), S.warnedAxes.end(), name) == S.warnedAxes.end()) {
+        S.warnedAxes.emplace_back(name);
+        Log::Warning("input: no button named \"{}\"", name);
+    }
+    return false;
+}
 bool Input::hasGamepad() { return S.pad != nullptr; }
 
 void Input::QueueEvent(const SDL_Event& e, int delayFrames) { S.queue.push_back({e, delayFrames < 0 ? 0 : delayFrames}); }
@@ -333,6 +381,7 @@ void Input::QueueEvent(const SDL_Event& e, int delayFrames) { S.queue.push_back(
 void Input::ReleaseAll() {
     for (Edge& e : S.keys) Release(e);
     for (Edge& e : S.buttons) Release(e);
+    for (Edge& e : S.padButtons) Release(e);
     for (int i = 0; i < S.touchUsed; ++i)
         if (S.touches[i].ended < 0) {
             S.touches[i].ended = Now();
@@ -417,6 +466,13 @@ void Input::HandleEvent(const SDL_Event& e) {
             SDL_GameControllerClose(S.pad);
             S.pad = nullptr;
             S.stick = Vec2(0.0f);
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.button < S.padButtons.size()) {
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) Press(S.padButtons[e.cbutton.button]);
+            else Release(S.padButtons[e.cbutton.button]);
         }
         break;
     case SDL_CONTROLLERAXISMOTION: {

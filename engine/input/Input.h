@@ -60,6 +60,18 @@ public:
     /// Left stick after the dead zone, y up.
     static Vec2 gamepadLeftStick();
     static bool hasGamepad();
+    /// Gamepad buttons by SDL_GameControllerButton (0 is the bottom face button, "A").
+    static bool GetGamepadButton(int button);
+    static bool GetGamepadButtonDown(int button);
+    static bool GetGamepadButtonUp(int button);
+
+    /// The two menu actions: Submit (Enter, keypad Enter, Space, gamepad A or Start) and Cancel
+    /// (Escape, gamepad B).
+    enum class Action { Submit, Cancel };
+    static bool GetButton(Action action);
+    static bool GetButtonDown(Action action);
+    /// By name ("Submit", "Cancel"); unknown names read false (logged once).
+    static bool GetButtonDown(std::string_view name);
 
     /// Applies one SDL event now, stamped with the current frame.
     static void HandleEvent(const SDL_Event& e);

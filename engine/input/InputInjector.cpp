@@ -101,6 +101,14 @@ void InputInjector::GamepadStick(Vec2 stick) {
     Input::QueueEvent(e, 0);
 }
 
+void InputInjector::GamepadButton(int button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<uint8_t>(button);
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    Input::QueueEvent(e, 0);
+}
+
 void InputInjector::Window(uint8_t event) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

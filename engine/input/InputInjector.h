@@ -34,6 +34,8 @@ public:
     static void Scroll(Vec2 delta);
     /// Left stick in [-1, 1], y up.
     static void GamepadStick(Vec2 stick);
+    /// A gamepad button (SDL_GameControllerButton) going down or up.
+    static void GamepadButton(int button, bool down);
 
     static void FocusLost();
     static void FocusGained();

@@ -6,4 +6,9 @@ void Button::OnPointerClick(PointerEventData&) {
     if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();
 }
 
+void Button::Update() {
+    Selectable::Update();
+    if (shortcut_ && IsInteractable() && Input::GetButtonDown(*shortcut_)) onClick.Invoke();
+}
+
 } // namespace engine

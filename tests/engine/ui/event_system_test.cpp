@@ -3,6 +3,8 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ScrollRect.h"
 
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,44 @@ TEST_F(EventRouting, LaterAndHigherCanvasesAreOnTop) {
     EventSystem::RaycastAll({540, 960}, all);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1].gameObject->name(), "Low");
+}
+
+TEST_F(EventRouting, ShortcutsPressShownInteractableButtonsFromKeysAndGamepad) {
+    RectTransform* root = MakeCanvas()->rectTransform();
+    int ok = 0, back = 0;
+    Button* submit = CountingButton(root, "Ok", {300, 150}, {0, 100}, ok);
+    Button* cancel = CountingButton(root, "Back", {300, 150}, {0, -100}, back);
+    submit->SetShortcut(Input::Action::Submit);
+    cancel->SetShortcut(Input::Action::Cancel);
+    Step();
+    struct Case {
+        std::function<void(bool)> press;
+        int ok, back;
+    } cases[] = {
+        {[](bool d) { d ? InputInjector::KeyDown(KeyCode::Return) : InputInjector::KeyUp(KeyCode::Return); }, 1, 0},
+        {[](bool d) { d ? InputInjector::KeyDown(KeyCode::Space) : InputInjector::KeyUp(KeyCode::Space); }, 1, 0},
+        {[](bool d) { InputInjector::GamepadButton(0, d); }, 1, 0}, // A
+        {[](bool d) { d ? InputInjector::KeyDown(KeyCode::Escape) : InputInjector::KeyUp(KeyCode::Escape); }, 0, 1},
+        {[](bool d) { InputInjector::GamepadButton(1, d); }, 0, 1}, // B
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ok = back = 0;
+        cases[i].press(true);
+        Step(3); // held: one press only
+        cases[i].press(false);
+        Step();
+        EXPECT_EQ(ok, cases[i].ok) << i;
+        EXPECT_EQ(back, cases[i].back) << i;
+    }
+    ok = 0;
+    submit->SetInteractable(false);
+    InputInjector::KeyPress(KeyCode::Return);
+    Step(2);
+    submit->SetInteractable(true);
+    submit->gameObject()->SetActive(false);
+    InputInjector::KeyPress(KeyCode::Return);
+    Step(2);
+    EXPECT_EQ(ok, 0) << "neither a greyed-out nor a hidden button is pressed";
 }
 
 } // namespace
