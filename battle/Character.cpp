@@ -73,9 +73,10 @@ void Trigger(Animator* a, std::string_view name) {
 void SetHitStop(float seconds) {
     if (Slow::Manager) Slow::Manager->duration = seconds;
 }
+/// A pooled effect copy for `life` seconds: strikes come often, copies are reused.
 void SpawnFor(const Prefab* prefab, const Vec3& pos, const Quat& rot, float life) {
     if (!prefab) return;
-    if (GameObject* go = Object::Instantiate(prefab, pos, rot)) Object::Destroy(go, life);
+    if (GameObject* go = ObjectPool::Spawn(prefab, pos, rot)) ObjectPool::Despawn(go, life);
 }
 } // namespace
 

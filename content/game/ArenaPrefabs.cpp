@@ -249,7 +249,7 @@ void Smoke(PS* ps, int count, float size) {
 }
 
 GameObject* HitBurst() {
-    PS* ps = Effect("Hit", Ending::Destroy);
+    PS* ps = Effect("Hit", Ending::Keep);
     Burst(ps, 18, {0.2f, 0.35f}, {3.0f, 6.0f}, {0.12f, 0.28f}, {Palette::white, Palette::bombYellow});
     ps->main.drag = 3.0f;
     ps->shape.radius = 0.15f;
@@ -258,7 +258,7 @@ GameObject* HitBurst() {
 }
 
 GameObject* FinishingHit() {
-    PS* ps = Effect("Finish Hit", Ending::Destroy);
+    PS* ps = Effect("Finish Hit", Ending::Keep);
     Burst(ps, 40, {0.3f, 0.55f}, {5.0f, 9.0f}, {0.2f, 0.45f}, {Palette::white, Palette::bombYellow});
     ps->main.drag = 3.0f;
     ps->shape.radius = 0.25f;

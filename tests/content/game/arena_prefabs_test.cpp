@@ -268,8 +268,8 @@ TEST_F(ArenaPrefabsTest, EffectsEndOnTheirOwnOrWaitForTheirPool) {
         const Prefab* prefab;
         End end;
     } cases[] = {
-        {"hit", vfx->hit, End::Destroyed},
-        {"finishHit", vfx->finishHit, End::Destroyed},
+        {"hit", vfx->hit, End::Idle}, // strikes come often: pooled like the dash dust
+        {"finishHit", vfx->finishHit, End::Idle},
         {"smoke", vfx->smoke, End::Destroyed},
         {"groundCracker", vfx->groundCracker, End::Destroyed},
         {"dashEffect", vfx->dashEffect, End::Idle}, // the object pool takes it back after 2 s
