@@ -86,6 +86,7 @@ void Character::Start() {
     if (!rb) rb = gameObject()->GetComponent<Rigidbody>();
     if (capsuleColliders.empty())
         for (CapsuleCollider* c : gameObject()->GetComponents<CapsuleCollider>()) capsuleColliders.emplace_back(c);
+    attacked.reserve(8); // a dash rarely strikes more; the first strikes then allocate nothing
     if (isInitManually && !isEnemy && gameObject()->name() != kSuperHeroName) {
         Nimbrel::Events::OutfitChanged.Subscribe(Nimbrel::BusEvent<>::Callback::Bind(this, &Character::OnOutfitChanged));
         outfitSubscribed_ = true;
