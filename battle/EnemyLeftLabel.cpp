@@ -22,7 +22,17 @@ Routine EnemyLeftLabel::Begin() {
 
 void EnemyLeftLabel::OnKill(Character*) {
     // OnKill fires after the match manager dropped the dead enemy, so the count is already current.
-    const int left = GameConfig::Manager ? GameConfig::Manager->TotalEnemy() : 0;
+    Show(GameConfig::Manager ? GameConfig::Manager->TotalEnemy() : 0);
+}
+
+void EnemyLeftLabel::Update() {
+    // Only a changed count rewrites the text: an idle frame builds no string.
+    if (subscribed_ && GameConfig::Manager && GameConfig::Manager->TotalEnemy() != shown_)
+        Show(GameConfig::Manager->TotalEnemy());
+}
+
+void EnemyLeftLabel::Show(int left) {
+    shown_ = left;
     if (text) text->SetText("Enemies left: " + std::to_string(left));
 }
 

@@ -8,7 +8,8 @@ class Text;
 class Character;
 
 /// "Enemies left: N" over the arena, N from the match manager's living enemies. Starts counting
-/// 1 s after it starts (the match has registered its enemies by then) and rewrites on every kill.
+/// 1 s after it starts, rewrites on every kill and whenever the count changes otherwise (the
+/// level's enemies arrive when play is pressed, which may be long after the first count).
 class EnemyLeftLabel : public engine::Behaviour {
 public:
     /// Seconds between start and the first count.
@@ -22,9 +23,13 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     engine::Routine Begin();
+    void Show(int left);
     bool subscribed_ = false;
+    int shown_ = -1; ///< the count on the label; -1 before the first
+
 };

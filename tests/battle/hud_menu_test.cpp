@@ -224,7 +224,7 @@ TEST_F(HudMenuTest, TheStickShowsOnlyWhileHeldAndReachesNinetyPixelsPer1080) {
     EXPECT_FALSE(shown());
 }
 
-TEST_F(HudMenuTest, EnemiesLeftCountsFromOneSecondAndFollowsKills) {
+TEST_F(HudMenuTest, EnemiesLeftCountsFromOneSecondAndFollowsKillsAndArrivals) {
     auto* config = GameObject::Create("Match")->AddComponent<GameConfig>();
     Character* enemies[3];
     for (Character*& e : enemies) {
@@ -243,6 +243,16 @@ TEST_F(HudMenuTest, EnemiesLeftCountsFromOneSecondAndFollowsKills) {
 
     GameConfig::InvokeKill(enemies[0]);
     EXPECT_EQ(ui->enemyLeft->text(), "Enemies left: 2");
+
+    // Play pressed after the first count: the level's enemies arrive later and are counted.
+    GameObject* late = GameObject::Create("Late Enemy");
+    late->SetActive(false);
+    Character* arrival = late->AddComponent<Character>();
+    arrival->isEnemy = true;
+    config->AddEnemy(arrival);
+    Step();
+    EXPECT_EQ(ui->enemyLeft->text(), "Enemies left: 3");
+    GameConfig::InvokeKill(arrival);
 
     Destroy(ui);
     GameConfig::InvokeKill(enemies[1]); // the label is gone: nothing may write to it
