@@ -145,12 +145,14 @@ void AutoPlayer::Record() {
     current_.rssKb = ResidentKb();
     levels_.push_back(current_);
     if (def_.print) {
+        // Only replayable figures on stdout: the same seed prints the same lines.
         std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"kills\":%d,\"coins\":%d,\"food\":%d,"
-                    "\"frames\":%d,\"rss_kb\":%ld}\n",
+                    "\"frames\":%d}\n",
                     current_.level, current_.result.c_str(), current_.seconds, current_.kills, current_.coins,
-                    current_.food, current_.frames, current_.rssKb);
+                    current_.food, current_.frames);
         std::fflush(stdout);
     }
+    Log::Info("autoplay: level {} resident {} kB", current_.level, current_.rssKb);
     inMatch_ = false;
     decided_ = false;
     ++choice_;

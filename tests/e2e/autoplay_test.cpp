@@ -93,12 +93,8 @@ TEST_F(AutoplayTest, TenLevelsInARowTakeEveryPanelPathAndReplayExactly) {
     std::filesystem::create_directories(again);
     const GameRun b = Autoplay(again, "--autoplay 10 --seed 7");
     ASSERT_EQ(b.levels.size(), a.levels.size());
-    for (size_t i = 0; i < a.levels.size(); ++i) {
-        nlohmann::json x = a.levels[i], y = b.levels[i];
-        x.erase("rss_kb");
-        y.erase("rss_kb");
-        EXPECT_EQ(x, y) << i;
-    }
+    for (size_t i = 0; i < a.levels.size(); ++i) EXPECT_EQ(a.levels[i].dump(), b.levels[i].dump()) << i;
+    EXPECT_EQ(a.summary.dump(), b.summary.dump());
 }
 
 TEST_F(AutoplayTest, LevelCoinsAndOutfitProgressSurviveARestart) {

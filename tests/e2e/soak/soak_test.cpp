@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,13 +31,23 @@ TEST(Soak, AHundredLevelsKeepMemorySteady) {
         const auto j = nlohmann::json::parse(line, nullptr, false);
         if (!j.is_discarded() && j.contains("result")) levels.push_back(j);
     }
+    // Resident size at the end of each level comes in the log: "autoplay: level N resident K kB".
     std::ifstream e(err);
-    text.append(std::istreambuf_iterator<char>(e), {});
+    std::vector<long> residentKb;
+    while (std::getline(e, line)) {
+        text += line + "\n";
+        const size_t at = line.find("autoplay: level ");
+        long level = 0, kb = 0;
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "autoplay: level %ld resident %ld kB", &level, &kb) == 2)
+            residentKb.push_back(kb);
+    }
     ASSERT_TRUE(WIFEXITED(status)) << text;
     EXPECT_EQ(WEXITSTATUS(status), 0) << text; // leak reports under the sanitizer fail the exit code
     ASSERT_EQ(levels.size(), 100u) << text;
-    const long at10 = levels[9]["rss_kb"].get<long>();
-    const long at100 = levels[99]["rss_kb"].get<long>();
+    ASSERT_EQ(residentKb.size(), 100u) << text;
+    const long at10 = residentKb[9];
+    const long at100 = residentKb[99];
     EXPECT_LE(at100 - at10, 10 * 1024) << "resident KiB at level 10: " << at10 << ", at level 100: " << at100;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
