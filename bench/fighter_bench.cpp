@@ -5,6 +5,7 @@
 #include "battle/GameConfig.h"
 #include "battle/MapController.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -44,6 +45,7 @@ void BM_FighterFrame(benchmark::State& state) {
     Log::SetLevel(LogLevel::Warning);
     ApplicationDef def;
     Application::Init(def);
+    AudioMixer::Install(true); // strikes and dashes play their sounds, as in the game
     PhysicsWorld::Install();
     GameObject* match = GameObject::Create("Match");
     // Wide bounds: enemies that miss the hero would otherwise dash off the 18-unit arena and die.
@@ -76,6 +78,7 @@ void BM_FighterFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     Application::Shutdown();
+    AudioMixer::Uninstall();
 }
 BENCHMARK(BM_FighterFrame)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 

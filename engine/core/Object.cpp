@@ -78,7 +78,7 @@ void ObjectRegistry::BeginRemap() {
     g_remap = &g_remapStorage;
 }
 void ObjectRegistry::AddRemap(ObjectHandle from, ObjectHandle to) { (*g_remap)[from.Key()] = to; }
-bool ObjectRegistry::Remap(ObjectHandle from, ObjectHandle& to) {
+bool ObjectRegistry::Remap(ObjectHandle from, ObjectHandle& to) noexcept {
     if (!g_remap) return false;
     auto it = g_remap->find(from.Key());
     if (it == g_remap->end()) return false;

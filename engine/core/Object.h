@@ -91,7 +91,7 @@ public:
     static void Bind(ObjectHandle h, Object* obj);
     static void BeginRemap();
     static void AddRemap(ObjectHandle from, ObjectHandle to);
-    static bool Remap(ObjectHandle from, ObjectHandle& to);
+    static bool Remap(ObjectHandle from, ObjectHandle& to) noexcept;
     static void EndRemap();
 };
 

@@ -15,6 +15,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* obj) { Assign(obj); }
     Ref(const Ref& other) : handle_(other.handle_) { ObjectRegistry::Remap(other.handle_, handle_); }
+    /// Same as a copy, but never throws: callables holding Refs then stay inside InlineFunction.
+    Ref(Ref&& other) noexcept : handle_(other.handle_) { ObjectRegistry::Remap(other.handle_, handle_); }
     template <typename U, typename = std::enable_if_t<std::is_base_of_v<T, U>>>
     Ref(const Ref<U>& other) : handle_(other.handle()) {
         ObjectRegistry::Remap(other.handle(), handle_);

@@ -35,6 +35,52 @@ bool Ready(const Routine::promise_type& p) {
 }
 } // namespace
 
+namespace {
+/// Free coroutine frames by size class; blocks go back to the heap when the thread ends.
+struct FramePool {
+    static constexpr std::size_t kClass = 64;
+    static constexpr std::size_t kClasses = 16; // frames up to 1 KiB
+    struct Block {
+        Block* next;
+    };
+    Block* free[kClasses] = {};
+    bool alive = true; ///< false once the thread's pool is gone: late frames go to the heap
+    ~FramePool() {
+        alive = false;
+        for (Block*& head : free)
+            while (head) {
+                Block* b = head;
+                head = b->next;
+                ::operator delete(b);
+            }
+    }
+    static std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass - 1; }
+};
+thread_local FramePool t_frames;
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FramePool::ClassOf(size);
+    if (c >= FramePool::kClasses) return ::operator new(size);
+    if (FramePool::Block* b = t_frames.free[c]) {
+        t_frames.free[c] = b->next;
+        return b;
+    }
+    return ::operator new((c + 1) * FramePool::kClass);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    const std::size_t c = FramePool::ClassOf(size);
+    if (c >= FramePool::kClasses || !t_frames.alive) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* b = static_cast<FramePool::Block*>(frame);
+    b->next = t_frames.free[c];
+    t_frames.free[c] = b;
+}
+
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;

@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -30,6 +31,12 @@ public:
         std::function<bool()> pred;
         Behaviour* owner = nullptr;
         uint64_t id = 0;
+
+        /// Frames come from per-thread free lists of 64-byte size classes (up to 1 KiB): a
+        /// routine started every few frames (a fighter's recovery wait) allocates only until the
+        /// lists have grown. Larger frames use the global heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -244,7 +244,15 @@ void PhysicsScene::DestroyProxy(int index) {
     for (ColliderSlot& s : p.slots) delete s.shape;
     delete p.ownShape;
     UnlistProxy(index, p.kind == ProxyKind::Body ? bodyProxies_ : colliderProxies_);
+    // The lists keep their capacity for the next proxy in this place: colliders switched off and
+    // on again (a fighter's strike trigger) reuse it without allocating.
+    std::vector<ColliderSlot> slots = std::move(p.slots);
+    std::vector<int> triggers = std::move(p.triggers);
+    slots.clear();
+    triggers.clear();
     p = PhysicsProxy{};
+    p.slots = std::move(slots);
+    p.triggers = std::move(triggers);
     freeProxies_.push_back(index);
 }
 

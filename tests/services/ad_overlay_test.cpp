@@ -68,7 +68,9 @@ TEST_F(AdOverlayTest, ClosingAnswersWhetherItWasWatchedToTheEnd) {
         InputInjector::KeyPress(c.key);
         Step(2);
         EXPECT_EQ(result.has_value(), c.closes);
-        if (c.closes) EXPECT_EQ(*result, c.watched);
+        if (c.closes) {
+            EXPECT_EQ(*result, c.watched);
+        }
         EXPECT_EQ(presenter.isPresenting(), !c.closes);
         if (!c.closes) { // let it finish so the next case starts clean
             StepSeconds(2.5f);
