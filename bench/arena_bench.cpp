@@ -34,8 +34,8 @@
 #include <cstdlib>
 #include <string>
 
-/// Defined with the counting operator new in tween_bench.cpp.
-long long BenchAllocations();
+
+using namespace engine;
 
 namespace bench {
 void RegisterGameOnce() {
@@ -45,11 +45,21 @@ void RegisterGameOnce() {
     }();
     (void)done;
 }
+
+bool StartHeadlessUi(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Warning);
+    Application::Init(ApplicationDef{});
+    Screen::SetHeadlessSize(1080, 1920);
+    if (!UiSystem::Install()) {
+        state.SkipWithError("no font");
+        return false;
+    }
+    RegisterGameOnce();
+    return true;
+}
 } // namespace bench
 
 namespace {
-
-using namespace engine;
 
 constexpr float kFrame = 1.0f / 60.0f;
 

@@ -8,7 +8,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Quaternion.h"
-#include "engine/input/Screen.h"
 #include "engine/ui/UiSystem.h"
 
 #include "bench/BenchGame.h"
@@ -18,23 +17,13 @@
 #include <string>
 #include <vector>
 
-/// Defined with the counting operator new in tween_bench.cpp.
-long long BenchAllocations();
 
 namespace {
 
 using namespace engine;
 
 void BM_FeedbackFrame(benchmark::State& state) {
-    Log::SetLevel(LogLevel::Warning);
-    ApplicationDef def;
-    Application::Init(def);
-    Screen::SetHeadlessSize(1080, 1920);
-    if (!UiSystem::Install()) {
-        state.SkipWithError("no font");
-        return;
-    }
-    bench::RegisterGameOnce();
+    if (!bench::StartHeadlessUi(state)) return;
     auto* bars = GameObject::Create("HealBarController")->AddComponent<HealBarController>();
     auto* popups = GameObject::Create("DamagePopUp")->AddComponent<DamagePopUp>();
     const int n = static_cast<int>(state.range(0));

@@ -1,6 +1,7 @@
 // One arena frame of fighters alone (no renderer, UI or feedback): N charging enemies wander,
 // chase, wind up and dash into a hero that neither moves nor dies, with tweens and physics.
 // Reports the global operator new calls per frame after a warm-up.
+#include "bench/BenchGame.h"
 #include "battle/Character.h"
 #include "battle/GameConfig.h"
 #include "battle/MapController.h"
@@ -13,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-/// Defined with the counting operator new in tween_bench.cpp.
-long long BenchAllocations();
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
-#include "engine/input/Screen.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
@@ -16,24 +15,14 @@
 
 #include <benchmark/benchmark.h>
 
-/// Defined with the counting operator new in tween_bench.cpp.
-long long BenchAllocations();
 
 namespace {
 
 using namespace engine;
 
 void BM_HudFrame(benchmark::State& state) {
-    Log::SetLevel(LogLevel::Warning);
-    ApplicationDef def;
-    Application::Init(def);
-    Screen::SetHeadlessSize(1080, 1920);
-    if (!UiSystem::Install()) {
-        state.SkipWithError("no font");
-        return;
-    }
+    if (!bench::StartHeadlessUi(state)) return;
     Input::Install();
-    bench::RegisterGameOnce();
     auto* ui = Object::Instantiate(Prefab::Find("UI/HUD"))->GetComponent<UIManager>();
     const bool withMenu = state.range(0) != 0;
     if (withMenu) Object::Instantiate(Prefab::Find("UI/Main Menu"));

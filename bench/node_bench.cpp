@@ -1,5 +1,6 @@
 // Restarting named chains on many nodes every frame, the way buttons and popping labels do:
 // stop by name, build, close, update. Once the pools and lists have grown nothing allocates.
+#include "bench/BenchGame.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweening.h"
 #include "foundation/Node.h"
@@ -8,8 +9,6 @@
 
 #include <vector>
 
-/// Defined with the counting operator new in tween_bench.cpp.
-long long BenchAllocations();
 
 namespace {
 
