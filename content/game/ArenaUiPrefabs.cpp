@@ -4,6 +4,7 @@
 #include "battle/EnemyLeftLabel.h"
 #include "battle/LosePanel.h"
 #include "battle/MenuController.h"
+#include "battle/ProgressLevel.h"
 #include "battle/RepositionableJoystick.h"
 #include "battle/UIManager.h"
 #include "battle/WinPanel.h"
@@ -178,6 +179,13 @@ GameObject* BuildMainMenu() {
         ->SetRaycastTarget(false);
     menu->levelLabel = B::AddLabel(top, "Level", "Level 1", 72, kWhite, TextAnchor::MiddleCenter, 6, {600, 100},
                                    {0, -170});
+    // The five levels of the current world under the level label: bosses, chest and progress.
+    if (const Prefab* strip = Prefab::Find(ProgressLevel::kPrefabPath)) {
+        auto* rect = Object::Instantiate(strip, top->transform())->GetComponent<RectTransform>();
+        rect->SetAnchoredPosition({0, -350});
+    } else {
+        Log::Error("Main Menu: no template \"{}\"", ProgressLevel::kPrefabPath);
+    }
 
     RectTransform* bottom = B::AddRect(root, "Bottom", {1080, 640}, {0, 40}, {0.5f, 0});
     menu->bottomPanel = bottom;

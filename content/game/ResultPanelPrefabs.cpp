@@ -145,6 +145,10 @@ GameObject* BuildProgressLevel() {
     UiBuilder::AddRounded(root, "Track", UiBuilder::kOutline, {4 * kPitch, 18}, 9, {0, -30})->SetRaycastTarget(false);
     for (int i = 0; i < ProgressLevel::kSteps; ++i) {
         const float x = (static_cast<float>(i) - 2.0f) * kPitch;
+        // A filled backing so the track does not run through an open ring.
+        UiBuilder::AddImage(root, "Step Back", UiSprites::Get("circle"), {0.1f, 0.12f, 0.2f, 1.0f}, {kDisc, kDisc},
+                            {x, -30})
+            ->SetRaycastTarget(false);
         Image* disc = UiBuilder::AddImage(root, "Step", UiSprites::Get("ring"), UiBuilder::kPanel, {kDisc, kDisc},
                                           {x, -30});
         disc->SetRaycastTarget(false);
