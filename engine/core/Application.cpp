@@ -17,6 +17,8 @@ namespace {
 struct State {
     ApplicationDef def;
     std::vector<EngineSystem*> systems;
+    int walking = 0;          ///< nesting of walks over `systems`
+    bool removedInWalk = false; ///< entries nulled during a walk, swept when it ends
     bool quit = false;
     double accumulator = 0.0;
     std::function<void(int)> heartbeat;
@@ -27,13 +29,24 @@ struct State {
 double RealNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - S.start).count();
 }
+/// Calls `f` on every system by index: a system added during the walk (a service reached for the
+/// first time from a component) is called too, one removed is skipped and swept afterwards.
+template <typename F> void EachSystem(F&& f) {
+    ++S.walking;
+    for (size_t i = 0; i < S.systems.size(); ++i)
+        if (EngineSystem* s = S.systems[i]) f(s);
+    if (--S.walking == 0 && S.removedInWalk) {
+        std::erase(S.systems, nullptr);
+        S.removedInWalk = false;
+    }
+}
 } // namespace
 
 void NotifySystemsSceneUnloading() {
-    for (EngineSystem* s : S.systems) s->OnSceneUnloading();
+    EachSystem([](EngineSystem* s) { s->OnSceneUnloading(); });
 }
 void NotifySystemsSceneLoaded() {
-    for (EngineSystem* s : S.systems) s->OnSceneLoaded();
+    EachSystem([](EngineSystem* s) { s->OnSceneLoaded(); });
 }
 
 void Application::Init(const ApplicationDef& def) {
@@ -50,13 +63,21 @@ void Application::AddSystem(EngineSystem* system) {
         S.systems.push_back(system);
 }
 
-void Application::RemoveSystem(EngineSystem* system) { std::erase(S.systems, system); }
+void Application::RemoveSystem(EngineSystem* system) {
+    if (!system) return;
+    if (S.walking == 0) {
+        std::erase(S.systems, system);
+        return;
+    }
+    std::replace(S.systems.begin(), S.systems.end(), system, static_cast<EngineSystem*>(nullptr));
+    S.removedInWalk = true;
+}
 
 void Application::Step(float unscaledDelta) {
     // Headless frames are simulated: real time follows the simulated clock, so replays match.
     double real = S.def.headless ? Time::unscaledTime() + unscaledDelta : RealNow();
     Time::BeginFrame(unscaledDelta, static_cast<float>(real));
-    for (EngineSystem* s : S.systems) s->OnInput();
+    EachSystem([](EngineSystem* s) { s->OnInput(); });
     MainThreadDispatcher::Drain();
     Lifecycle::RunStarts();
 
@@ -67,7 +88,7 @@ void Application::Step(float unscaledDelta) {
         S.accumulator -= fixed;
         Time::BeginFixedStep();
         Lifecycle::RunFixedUpdate();
-        for (EngineSystem* s : S.systems) s->OnFixedStep(fixed);
+        EachSystem([fixed](EngineSystem* s) { s->OnFixedStep(fixed); });
         RoutineScheduler::TickFixed();
         Time::EndFixedStep();
         Lifecycle::RunStarts();
@@ -79,13 +100,13 @@ void Application::Step(float unscaledDelta) {
     Lifecycle::RunUpdate();
     Lifecycle::RunInvokes();
     RoutineScheduler::Tick();
-    for (EngineSystem* s : S.systems) s->OnAfterRoutines();
+    EachSystem([](EngineSystem* s) { s->OnAfterRoutines(); });
     Lifecycle::RunLateUpdate();
-    for (EngineSystem* s : S.systems) s->OnRender();
+    EachSystem([](EngineSystem* s) { s->OnRender(); });
     RoutineScheduler::TickEndOfFrame();
     Lifecycle::EndOfFrame();
     SceneManager::ProcessPendingLoad();
-    for (EngineSystem* s : S.systems) s->OnEndOfFrame();
+    EachSystem([](EngineSystem* s) { s->OnEndOfFrame(); });
 
     int second = static_cast<int>(Time::unscaledTime());
     if (second > S.lastSecond) {
@@ -132,8 +153,10 @@ void Application::Shutdown() {
     Lifecycle::Reset();
     // A copy: a system may remove itself while it shuts down.
     std::vector<EngineSystem*> systems = S.systems;
-    for (EngineSystem* s : systems) s->OnShutdown();
+    for (EngineSystem* s : systems)
+        if (s) s->OnShutdown();
     S.systems.clear();
+    S.removedInWalk = false;
     S.heartbeat = nullptr;
     S.quit = false;
     S.accumulator = 0.0;

@@ -2,6 +2,8 @@
 #include "engine/core/Lifecycle.h"
 #include "tests/testkit/TestApp.h"
 
+#include <utility>
+
 using namespace engine;
 
 namespace {
@@ -269,4 +271,37 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     f->steps = 0;
     StepSeconds(1.0f);
     EXPECT_NEAR(f->steps, 50, 1) << "a step scaled with the time scale keeps 50 real steps a second";
+}
+
+namespace {
+/// Counts its passes; can add or remove another system from inside its own.
+struct CountingSystem : EngineSystem {
+    int inputs = 0;
+    EngineSystem* addOnInput = nullptr;
+    EngineSystem* removeOnInput = nullptr;
+    void OnInput() override {
+        ++inputs;
+        if (addOnInput) Application::AddSystem(std::exchange(addOnInput, nullptr));
+        if (removeOnInput) Application::RemoveSystem(std::exchange(removeOnInput, nullptr));
+    }
+};
+} // namespace
+
+TEST_F(LifecycleTest, SystemsAddedOrRemovedDuringAPassAreSafe) {
+    // Enough systems that adding one reallocates the list in the middle of the walk.
+    std::vector<CountingSystem> crowd(9);
+    for (CountingSystem& s : crowd) Application::AddSystem(&s);
+    CountingSystem late, gone;
+    Application::AddSystem(&gone);
+    crowd[0].addOnInput = &late;
+    crowd[1].removeOnInput = &gone;
+    Step();
+    EXPECT_EQ(late.inputs, 1) << "a system added during the pass runs in it";
+    EXPECT_EQ(gone.inputs, 0) << "a system removed ahead of the walk is skipped";
+    Step();
+    EXPECT_EQ(late.inputs, 2);
+    EXPECT_EQ(gone.inputs, 0);
+    for (const CountingSystem& s : crowd) EXPECT_EQ(s.inputs, 2);
+    Application::RemoveSystem(&late);
+    for (CountingSystem& s : crowd) Application::RemoveSystem(&s);
 }
