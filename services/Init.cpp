@@ -8,12 +8,16 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
+#include <cmath>
 #include <ctime>
 
 using namespace engine;
 using namespace Nimbrel::Services;
 
 namespace {
+constexpr double kMaxInterstitialTimer = 3600.0; // s
+constexpr long long kMaxMediationRewardTime = 1000;
+
 // The attribution SDK's component lives on an object of its own.
 class AttributionHost : public Behaviour {};
 
@@ -26,6 +30,9 @@ std::string FormatTime(std::chrono::system_clock::time_point t) {
 } // namespace
 
 void Init::Awake() {
+    // The remote settings answer after "Gameplay" has replaced this scene: their continuations
+    // need this object alive.
+    Object::DontDestroyOnLoad(gameObject());
     Sdk::Analytics().Initialize();
 
     ISocial& social = Sdk::Social();
@@ -113,7 +120,18 @@ void Init::OnActivated() {
     Log::Info("Remote data loaded and ready (last fetch time {}).", FormatTime(info.fetchTime));
     onFetchCompleted.Invoke();
     IRemoteSettings& rs = Sdk::RemoteSettings();
-    if (AdManager* ads = AdManager::Instance()) ads->SetCdBetween(static_cast<float>(rs.GetNumber("interstitialTimer")));
-    AdManager::mediationRewardTime = static_cast<int>(rs.GetInteger("mediation_rewarded_time"));
+    // Remote values are outside input: a value past these bounds (or not a number) keeps the
+    // value in force rather than switching the cooldown off or the routing on at once.
+    const double timer = rs.GetNumber("interstitialTimer");
+    if (!std::isfinite(timer) || timer < 0.0 || timer > kMaxInterstitialTimer)
+        Log::Error("remote \"interstitialTimer\" = {} is outside 0..{} s; the cooldown stays", timer, kMaxInterstitialTimer);
+    else if (AdManager* ads = AdManager::Instance())
+        ads->SetCdBetween(static_cast<float>(timer));
+    const long long rewarded = rs.GetInteger("mediation_rewarded_time");
+    if (rewarded < 0 || rewarded > kMaxMediationRewardTime)
+        Log::Error("remote \"mediation_rewarded_time\" = {} is outside 0..{}; it stays {}", rewarded,
+                   kMaxMediationRewardTime, AdManager::mediationRewardTime);
+    else
+        AdManager::mediationRewardTime = static_cast<int>(rewarded);
     Log::Info("mediation_rewarded_time: {}", AdManager::mediationRewardTime);
 }

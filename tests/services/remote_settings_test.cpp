@@ -6,6 +6,7 @@
 #include "services/ServiceClock.h"
 #include "tests/testkit/TestApp.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -114,6 +115,34 @@ TEST_F(ServicesStartTest, FailuresKeepTheValuesInForce) {
     }
 }
 
+TEST_F(ServicesStartTest, RemoteValuesOutOfRangeKeepTheValuesInForce) {
+    struct Case {
+        double timer;
+        long long rewarded;
+        float cdBetween;
+        int mediationRewardTime;
+        const char* line;
+    } cases[] = {
+        {std::nan(""), 3, 30, 3, "\"interstitialTimer\" = nan"},
+        {-5.0, 3, 30, 3, "\"interstitialTimer\" = -5"},
+        {1e9, 3, 30, 3, "\"interstitialTimer\" = 1000000000"},
+        {12.5, -1, 12.5f, 0, "\"mediation_rewarded_time\" = -1"},
+        {12.5, 5'000'000'000LL, 12.5f, 0, "\"mediation_rewarded_time\" = 5000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        AdManager::mediationRewardTime = 0;
+        ScriptedRemote* r = Install();
+        r->timer = c.timer;
+        r->rewarded = c.rewarded;
+        Boot();
+        EXPECT_TRUE(Logged(c.line));
+        EXPECT_FLOAT_EQ(AdManager::Instance()->cdBetween, c.cdBetween);
+        EXPECT_EQ(AdManager::mediationRewardTime, c.mediationRewardTime);
+        SceneManager::LoadSceneImmediate("Gameplay");
+    }
+}
+
 TEST_F(ServicesStartTest, EditorRequestsNoRemoteSettings) {
     ScriptedRemote* r = Install();
     AdManager::isEditor = true;
@@ -144,5 +173,20 @@ TEST_F(ServicesStartTest, LocalProviderReadsOffTheMainThreadAndAnswersOnIt) {
     EXPECT_EQ(remote.GetNumber("interstitialTimer"), 45.0);
     EXPECT_EQ(remote.GetInteger("mediation_rewarded_time"), 5) << "an out-of-range value is not taken";
     EXPECT_TRUE(Logged("\"mediation_rewarded_time\" must be a non-negative number"));
+    Resources::SetRoot("");
+}
+
+TEST_F(ServicesStartTest, RemoteSettingsThatAnswerAfterGameplayLoadedAreStillApplied) {
+    std::string dir = tempDir() + "/assets/Settings";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/Remote.json") << R"({"interstitialTimer": 45, "mediation_rewarded_time": 7})";
+    Resources::SetRoot(tempDir() + "/assets");
+    Sdk::SetRemoteSettings(std::make_unique<LocalRemoteSettings>("Settings/Remote"));
+    Boot();
+    Step(4 * ServiceClock::Get().headlessDelayFrames() + 2); // dependencies, defaults, fetch, activate
+    EXPECT_NE(GameObject::Find("gameplay-root"), nullptr);
+    EXPECT_TRUE(Logged("RemoteConfig configured and ready!"));
+    EXPECT_EQ(AdManager::mediationRewardTime, 7);
+    EXPECT_TRUE(Logged("cd between ads: 45"));
     Resources::SetRoot("");
 }
