@@ -11,6 +11,7 @@
 #include "engine/ui/UiSprites.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace engine;
 
@@ -55,6 +56,8 @@ AdOverlay* AdOverlay::Create() {
 }
 
 void AdOverlay::Show(AdFormat format, float seconds, std::function<void(bool)> onClosed) {
+    // Every advertisement answers exactly once: one still up when another comes ends unwatched.
+    if (showing_ && onClosed_) std::exchange(onClosed_, nullptr)(false);
     format_ = format;
     total_ = std::max(0.0f, seconds);
     remaining_ = total_;

@@ -14,6 +14,8 @@
 namespace Nimbrel::Services {
 
 namespace {
+constexpr const char* kBusy = "another advertisement is showing";
+
 // Simulated network latency on the worker thread (windowed runs only).
 std::function<void()> Latency() {
     float s = engine::Application::isHeadless() ? 0.0f : ServiceSettings::Get().loadSeconds;
@@ -50,6 +52,10 @@ void LocalAdMediation::LoadInterstitial(const std::string& unit) { Load("i:" + u
 void LocalAdMediation::LoadRewardedAd(const std::string& unit) { Load("r:" + unit, unit, true); }
 
 void LocalAdMediation::ShowInterstitial(const std::string& unit) {
+    if (AdPresenter::Current().isPresenting()) { // one advertisement at a time; this one stays loaded
+        onInterstitialDisplayFailed.Invoke(unit, kBusy);
+        return;
+    }
     if (!loaded_.erase("i:" + unit)) {
         onInterstitialDisplayFailed.Invoke(unit, "not loaded");
         return;
@@ -64,6 +70,10 @@ void LocalAdMediation::ShowInterstitial(const std::string& unit) {
 }
 
 void LocalAdMediation::ShowRewardedAd(const std::string& unit) {
+    if (AdPresenter::Current().isPresenting()) { // one advertisement at a time; this one stays loaded
+        onRewardedDisplayFailed.Invoke(unit, kBusy);
+        return;
+    }
     if (!loaded_.erase("r:" + unit)) {
         onRewardedDisplayFailed.Invoke(unit, "not loaded");
         return;

@@ -8,6 +8,10 @@
 
 namespace Nimbrel::Services {
 
+namespace {
+constexpr const char* kBusy = "another advertisement is showing";
+}
+
 void LocalAppOpenService::Load(std::function<void(bool, const std::string&)> onLoaded, bool* flag) {
     bool filled = engine::Random::value() < ServiceSettings::Get().fillRate;
     ServiceClock::Get().Submit(nullptr, [flag, filled, cb = std::move(onLoaded)] {
@@ -25,6 +29,10 @@ void LocalAppOpenService::LoadRewarded(const std::string&, std::function<void(bo
 }
 
 void LocalAppOpenService::ShowAppOpen() {
+    if (AdPresenter::Current().isPresenting()) { // one advertisement at a time; this one stays loaded
+        onAppOpenFailedToPresent.Invoke(kBusy);
+        return;
+    }
     if (!appOpenLoaded_) {
         onAppOpenFailedToPresent.Invoke("not loaded");
         return;
@@ -37,6 +45,10 @@ void LocalAppOpenService::ShowAppOpen() {
 }
 
 void LocalAppOpenService::ShowRewarded() {
+    if (AdPresenter::Current().isPresenting()) {
+        onRewardedFailedToShow.Invoke(kBusy);
+        return;
+    }
     if (!rewardedLoaded_) {
         onRewardedFailedToShow.Invoke("not loaded");
         return;

@@ -1,5 +1,10 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
 namespace engine {
 
 void Button::OnPointerClick(PointerEventData&) {
@@ -8,7 +13,18 @@ void Button::OnPointerClick(PointerEventData&) {
 
 void Button::Update() {
     Selectable::Update();
-    if (shortcut_ && IsInteractable() && Input::GetButtonDown(*shortcut_)) onClick.Invoke();
+    if (shortcut_ && IsInteractable() && Input::GetButtonDown(*shortcut_) && ReachableAtCentre()) onClick.Invoke();
+}
+
+bool Button::ReachableAtCentre() const {
+    const auto* rect = gameObject()->GetComponent<RectTransform>();
+    if (!rect) return true;
+    Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const RaycastResult hit = EventSystem::Raycast(rect->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f));
+    for (const Transform* t = hit.gameObject ? hit.gameObject->transform() : nullptr; t; t = t->parent())
+        if (t == transform()) return true;
+    return false;
 }
 
 } // namespace engine

@@ -9,7 +9,8 @@ namespace engine {
 
 /// A press area that raises onClick when a pointer goes down and up on it while it is
 /// interactable. onClick.Invoke() fires it from code. With a shortcut, the keyboard or gamepad
-/// action (Submit, Cancel) presses it too while it is shown and interactable.
+/// action (Submit, Cancel) presses it too while it is shown, interactable and uncovered: only when
+/// a tap on its centre would reach it, so a panel or an advertisement above takes the key.
 class Button : public Selectable, public IPointerClickHandler {
 public:
     Event<> onClick;
@@ -21,6 +22,7 @@ protected:
     void Update() override;
 
 private:
+    bool ReachableAtCentre() const;
     std::optional<Input::Action> shortcut_;
 };
 

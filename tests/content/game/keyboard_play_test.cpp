@@ -146,6 +146,7 @@ TEST_F(KeyboardPlayTest, ANewPlayerWinsLevelOneAndStartsLevelTwoWithKeysOnly) {
         << "next did not lead to level 2's menu";
     Step(); // the new scene's objects start on the frame after its load
     EXPECT_EQ(MenuController::Manager->levelLabel->text(), "Level 2");
+    StepSeconds(1.0f); // the fade-in covers the menu and takes keys as it takes touches
 
     Press(KeyCode::Return);
     ASSERT_TRUE(StepUntil([] { return GameConfig::Manager && GameConfig::Manager->isPlaying; }, 5.0f));

@@ -235,6 +235,18 @@ TEST_F(EventRouting, ShortcutsPressShownInteractableButtonsFromKeysAndGamepad) {
     InputInjector::KeyPress(KeyCode::Return);
     Step(2);
     EXPECT_EQ(ok, 0) << "neither a greyed-out nor a hidden button is pressed";
+
+    // A panel above (an advertisement, a fade) takes the key as it takes a tap on the button.
+    submit->gameObject()->SetActive(true);
+    Image* cover = Box(MakeCanvas(50)->rectTransform(), "Cover", {1080, 1920});
+    Step();
+    InputInjector::KeyPress(KeyCode::Return);
+    Step(2);
+    EXPECT_EQ(ok, 0) << "a covered button is not pressed";
+    cover->SetRaycastTarget(false);
+    InputInjector::KeyPress(KeyCode::Return);
+    Step(2);
+    EXPECT_EQ(ok, 1) << "a cover that lets taps through lets the key through";
 }
 
 } // namespace
