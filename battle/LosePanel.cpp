@@ -17,15 +17,27 @@ void LosePanel::Show(int coin) {
     Activate();
     WriteLabels(coin);
     if (skip) {
-        skip->onClick.AddListener(+[] { LeaveLevel(false); });
+        skip->onClick.AddListener([this] {
+            if (!BeginLeaving()) return;
+            SetChoicesInteractable(false);
+            LeaveLevel(false);
+        });
     }
     if (retry) {
-        retry->onClick.AddListener([coin] {
-            if (DataController::CurrentLevelDisplay() > 0) AdManager::Instance()->ShowInterstitial("retry", nullptr);
+        retry->onClick.AddListener([this, coin] {
+            if (!BeginLeaving()) return;
+            SetChoicesInteractable(false);
+            if (AdManager* ads = AdManager::Instance(); ads && DataController::CurrentLevelDisplay() > 0)
+                ads->ShowInterstitial("retry", nullptr);
             PayCoins(coin);
             LeaveLevel(true);
             LevelEvent::FailLevel(DataController::CurrentLevelDisplay());
         });
     }
     RunProgress(kProgressStep);
+}
+
+void LosePanel::SetChoicesInteractable(bool v) {
+    if (skip) skip->SetInteractable(v);
+    if (retry) retry->SetInteractable(v);
 }

@@ -18,4 +18,7 @@ public:
     /// Opens the panel for a consolation reward of `coin`; a second loss of the same level in this
     /// run raises DataController::ShowSpecialOfferNextLevel.
     void Show(int coin);
+
+private:
+    void SetChoicesInteractable(bool v);
 };

@@ -61,3 +61,9 @@ void ResultPanel::RunProgress(float step) {
             if (openNewOutfit) openNewOutfit();
         });
 }
+
+bool ResultPanel::BeginLeaving() {
+    if (leaving_) return false;
+    leaving_ = true;
+    return true;
+}

@@ -40,7 +40,12 @@ protected:
     static void PayCoins(int coin);
     /// LevelManager::Next, or Load when `same`; a scene without a level manager only logs.
     static void LeaveLevel(bool same);
+    /// True the first time only: the panel pays and leaves once, whichever way out is pressed
+    /// first (a second press, a key and a tap together, a video ending after no thanks).
+    bool BeginLeaving();
+    bool leaving() const { return leaving_; }
 
 private:
     void ShowProgress(float value);
+    bool leaving_ = false;
 };

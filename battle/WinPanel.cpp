@@ -23,6 +23,7 @@ void WinPanel::Show(int coin) {
         nextButton->gameObject()->SetActive(firstLevel);
         if (firstLevel) {
             nextButton->onClick.AddListener([this, coin] {
+                if (!BeginLeaving()) return;
                 PayCoins(coin);
                 LeaveLevel(false);
                 nextButton->SetInteractable(false);
@@ -35,7 +36,9 @@ void WinPanel::Show(int coin) {
     if (button) button->Init(coin, [this](int amount) { OnBonus(amount); });
     if (noThanks) {
         noThanks->onClick.AddListener([this, coin] {
-            if (DataController::CurrentLevelDisplay() > 0) AdManager::Instance()->ShowInterstitial("no_thanks", nullptr);
+            if (!BeginLeaving()) return;
+            if (AdManager* ads = AdManager::Instance(); ads && DataController::CurrentLevelDisplay() > 0)
+                ads->ShowInterstitial("no_thanks", nullptr);
             PayCoins(coin);
             LeaveLevel(false);
             SetChoicesInteractable(false);
@@ -45,16 +48,19 @@ void WinPanel::Show(int coin) {
 }
 
 void WinPanel::OnBonus(int amount) {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) return;
     Ref<WinPanel> self = this;
-    AdManager::Instance()->ShowReward(
+    ads->ShowReward(
         [self, amount](bool ok) {
             // A failed or skipped video pays nothing; no-thanks stays the way out.
-            if (!ok || !self) return;
+            if (!ok || !self || !self->BeginLeaving()) return;
             if (auto* table = SoundManager::Instance()->SoundTable()) SoundManager::Instance()->PlayOneShot(table->collectCoin);
             const Vec3 from = self->button ? self->button->transform()->position() : Vec3(0.0f);
             if (CoinHolder::Instance) CoinHolder::Instance->AddFlyingCoin(from, amount);
             else CoinHolder::SetCoin(CoinHolder::Coin() + amount);
-            Tweens::DelayedCall(kBonusNextDelay, [] { LeaveLevel(false); });
+            // Tied to the panel: a scene that went away meanwhile is not left a second time.
+            Tweens::DelayedCall(kBonusNextDelay, [] { LeaveLevel(false); }).SetLink(self->gameObject());
             self->SetChoicesInteractable(false);
         },
         "bonus_coin");

@@ -237,6 +237,59 @@ TEST_F(PanelsTest, RetryOnTheFirstLevelShowsNoInterstitial) {
     EXPECT_EQ(CoinHolder::Coin(), before + 30);
 }
 
+TEST_F(PanelsTest, EachPanelPaysAndLeavesOnceWhateverIsPressedAfter) {
+    // Presses come straight from onClick, as a key and a tap landing in the same frame would.
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        int paid;
+        int levelsOn;
+    } cases[] = {
+        {"no thanks twice",
+         [this] {
+             WinPanel* w = Open<WinPanel>();
+             w->Show(100);
+             w->noThanks->onClick.Invoke();
+             w->noThanks->onClick.Invoke();
+         },
+         100, 1},
+        {"no thanks, then the bonus video ends",
+         [this] {
+             WinPanel* w = Open<WinPanel>();
+             w->Show(100);
+             w->button->button->onClick.Invoke();
+             w->noThanks->onClick.Invoke();
+         },
+         100, 1},
+        {"retry twice",
+         [this] {
+             LosePanel* l = Open<LosePanel>();
+             l->Show(30);
+             l->retry->onClick.Invoke();
+             l->retry->onClick.Invoke();
+         },
+         30, 0},
+        {"skip, then retry",
+         [this] {
+             LosePanel* l = Open<LosePanel>();
+             l->Show(30);
+             l->skip->onClick.Invoke();
+             l->retry->onClick.Invoke();
+         },
+         0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneManager::LoadSceneImmediate("Gameplay");
+        AtLevel(4);
+        const int before = CoinHolder::Coin();
+        c.press();
+        StepSeconds(4.0f); // videos close, fades and delayed leaves run
+        EXPECT_EQ(CoinHolder::Coin(), before + c.paid);
+        EXPECT_EQ(DataController::CurrentLevelDisplay(), 4 + c.levelsOn);
+    }
+}
+
 TEST_F(PanelsTest, SkipPaysNothingAndAdvances) {
     AtLevel(6);
     const int before = CoinHolder::Coin();
