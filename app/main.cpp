@@ -16,6 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "services/AdOverlay.h"
+#include "services/ServiceClock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     }
 
     // ---- de-init ----
+    Nimbrel::Services::ServiceClock::Get().StopPosting();
     Application::Shutdown();
     Nimbrel::Services::AdPresenter::Set(nullptr);
     UiSystem::Uninstall();

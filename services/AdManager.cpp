@@ -225,10 +225,10 @@ void AdManager::ShowAppOpenAd() {
 
 void AdManager::SetCdAds(float seconds) {
     cd = seconds;
-    Log::Info("cd ads: {}", seconds);
+    Log::Info("cd ads:{}", seconds);
 }
 
 void AdManager::SetCdBetween(float seconds) {
     cdBetween = seconds;
-    Log::Info("cd between ads: {}", seconds);
+    Log::Info("cd between ads:{}", seconds);
 }

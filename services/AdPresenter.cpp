@@ -1,6 +1,7 @@
 #include "services/AdPresenter.h"
 
 #include "services/ServiceClock.h"
+#include "services/ServiceSettings.h"
 
 #include "engine/core/Random.h"
 
@@ -11,7 +12,15 @@ AutoAdPresenter g_auto;
 AdPresenter* g_current = nullptr;
 } // namespace
 
-AdPresenter& AdPresenter::Current() { return g_current ? *g_current : g_auto; }
+AdPresenter& AdPresenter::Current() {
+    if (g_current) return *g_current;
+    static const bool configured = [] {
+        g_auto.closeEarlyRate = ServiceSettings::Get().closeEarlyRate;
+        return true;
+    }();
+    (void)configured;
+    return g_auto;
+}
 void AdPresenter::Set(AdPresenter* presenter) { g_current = presenter; }
 
 void AutoAdPresenter::Present(AdFormat, const std::string&, float, std::function<void(bool)> onClosed) {

@@ -71,11 +71,18 @@ void GoogleRewardedAd::OnFailedToShow(const std::string& message) {
 
 void GoogleRewardedAd::OnClosed() {
     Log::Info("HandleRewardedAdClosed event received");
+    // The 0.1-s settle needs this component running; without it the close is handled at once,
+    // so the video's answer and the showing flag are never lost.
     if (isActiveAndEnabled()) StartCoroutine(AfterClose());
+    else FinishClose();
 }
 
 Routine GoogleRewardedAd::AfterClose() {
     co_await WaitForSecondsRealtime(0.1f);
+    FinishClose();
+}
+
+void GoogleRewardedAd::FinishClose() {
     if (AdManager* front = AdManager::Instance()) front->SetCdAds(front->cdBetween);
     Invoke("LoadAd", [this] { LoadAd(); }, 1.0f);
     auto cb = std::move(onRewarded);

@@ -27,6 +27,7 @@ protected:
 
 private:
     engine::Routine AfterClose();
+    void FinishClose();
     void OnOpening();
     void OnFailedToShow(const std::string& message);
     void OnClosed();

@@ -10,7 +10,7 @@ public:
     virtual ~ISocial() = default;
     virtual bool isInitialized() const = 0;
     /// `onInit` after initialisation; `onHide(isGameShown)` when the SDK's own interface covers or
-    /// uncovers the game.
+    /// uncovers the game. Both run on the main thread (a provider marshals them there).
     virtual void Init(std::function<void()> onInit, std::function<void(bool)> onHide) = 0;
     virtual void ActivateApp() = 0;
 };

@@ -1,5 +1,7 @@
 #include "services/ServiceClock.h"
 
+#include "services/ServiceSettings.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Time.h"
@@ -14,7 +16,10 @@ ServiceClock& ServiceClock::Get() {
     return *clock;
 }
 
-ServiceClock::ServiceClock() : worker_([this] { Worker(); }) { worker_.detach(); }
+ServiceClock::ServiceClock() : worker_([this] { Worker(); }) {
+    worker_.detach();
+    SetHeadlessDelayFrames(ServiceSettings::Get().headlessDelayFrames);
+}
 
 void ServiceClock::Worker() {
     for (;;) {
@@ -39,10 +44,12 @@ void ServiceClock::Submit(std::function<void()> work, std::function<void()> done
     });
     if (!engine::Application::isHeadless()) {
         // In a window the answer goes through the dispatcher as soon as the work ends.
-        std::packaged_task<void()> posting([t = std::make_shared<std::packaged_task<void()>>(std::move(task)),
+        std::packaged_task<void()> posting([this, t = std::make_shared<std::packaged_task<void()>>(std::move(task)),
                                             d = std::move(done)]() mutable {
             (*t)();
-            engine::MainThreadDispatcher::Post(std::move(d));
+            // Under the lock: once StopPosting returns, nothing reaches the dispatcher any more.
+            std::lock_guard lock(mutex_);
+            if (posting_) engine::MainThreadDispatcher::Post(std::move(d));
         });
         {
             std::lock_guard lock(mutex_);
@@ -68,6 +75,13 @@ void ServiceClock::After(float seconds, std::function<void()> done) {
 size_t ServiceClock::Pending() const {
     std::lock_guard lock(mutex_);
     return jobs_.size();
+}
+
+void ServiceClock::StopPosting() {
+    std::lock_guard lock(mutex_);
+    posting_ = false;
+    queue_.clear();
+    jobs_.clear();
 }
 
 void ServiceClock::Clear() {

@@ -27,6 +27,9 @@ public:
     size_t Pending() const;
     /// Drops every pending answer (tests and shutdown); running work finishes unobserved.
     void Clear();
+    /// At exit, before the engine's statics go: drops queued work and answers, and work still
+    /// running on the worker posts nothing when it ends.
+    void StopPosting();
 
     void OnInput() override;
     void OnSceneUnloading() override {}
@@ -46,6 +49,7 @@ private:
     std::condition_variable cv_;
     std::thread worker_;
     int delayFrames_ = 3;
+    bool posting_ = true; ///< guarded by mutex_
 };
 
 } // namespace Nimbrel::Services

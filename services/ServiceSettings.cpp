@@ -78,7 +78,7 @@ struct Reader {
 void ServiceSettings::Reload() {
     g_settings = ServiceSettings{};
     g_loaded = true;
-    engine::Resources::ClearCache();
+    // The cache is left alone: other records loaded by now are held by pointer for the run.
     const nlohmann::json* doc = engine::Resources::LoadJson(kAsset);
     if (!doc) return;
     if (!doc->is_object()) {

@@ -36,7 +36,7 @@ struct ServiceSettings {
     std::string remoteSettingsAsset = "Settings/RemoteConfig";
 
     static const ServiceSettings& Get();
-    /// Re-reads the asset (tests).
+    /// Reads the asset again from the resource cache (tests, after Resources::SetRoot).
     static void Reload();
 };
 

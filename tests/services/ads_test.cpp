@@ -72,7 +72,7 @@ TEST_F(AdsTest, SecondInterstitialWithinTheCooldownOnlyRunsItsCloseAction) {
     Step(10);
     EXPECT_EQ(closed, 1);
     EXPECT_NEAR(ads->cd, 30.0f, 0.5f) << "cooldown starts when it closes";
-    EXPECT_TRUE(Logged("cd ads: 30"));
+    EXPECT_TRUE(Logged("cd ads:30"));
     StepSeconds(10.0f);
     ads->ShowInterstitial("retry", [&] { ++closed; });
     EXPECT_EQ(closed, 2) << "blocked by the cooldown: the close action runs at once";

@@ -82,7 +82,7 @@ TEST_F(ServicesStartTest, SuccessfulFetchAppliesBothValuesThenGameplayLoads) {
     EXPECT_FLOAT_EQ(AdManager::Instance()->cdBetween, 12.5f);
     EXPECT_EQ(AdManager::mediationRewardTime, 3);
     for (const char* line : {"RemoteConfig configured and ready!", "Fetching Data...", "Fetch completed successfully!",
-                             "Remote data loaded and ready", "mediation_rewarded_time: 3", "cd between ads: 12.5"})
+                             "Remote data loaded and ready", "mediation_rewarded_time: 3", "cd between ads:12.5"})
         EXPECT_TRUE(Logged(line)) << line;
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Gameplay");
     EXPECT_NE(GameObject::Find("AdManager (Singleton)"), nullptr) << "the front survives the scene change";
@@ -187,6 +187,6 @@ TEST_F(ServicesStartTest, RemoteSettingsThatAnswerAfterGameplayLoadedAreStillApp
     EXPECT_NE(GameObject::Find("gameplay-root"), nullptr);
     EXPECT_TRUE(Logged("RemoteConfig configured and ready!"));
     EXPECT_EQ(AdManager::mediationRewardTime, 7);
-    EXPECT_TRUE(Logged("cd between ads: 45"));
+    EXPECT_TRUE(Logged("cd between ads:45"));
     Resources::SetRoot("");
 }
