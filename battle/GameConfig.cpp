@@ -22,6 +22,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Prefs.h"
 #include "engine/tween/Tweening.h"
+#include "foundation/Model.h"
 #include "foundation/MonoEx.h"
 #include "foundation/VfxController.h"
 #include "persistence/DataController.h"
@@ -62,6 +63,7 @@ void GameConfig::OnDestroy() {
 
 void GameConfig::SetPlayer(Character* hero) {
     player_ = hero;
+    CollectableFood::target = hero ? hero->transform() : nullptr; // magnet-pulled food flies to the hero
     if (hero && CameraFollow::Manager) CameraFollow::Manager->Init(hero->transform());
 }
 
@@ -287,15 +289,28 @@ void GameConfig::InitShield() {
     hero->SetProtect();
 }
 
+namespace {
+/// The part of a fighter that flies: its model, or its first child when it has none.
+engine::Transform* BodyOf(const Character* fighter) {
+    if (const Model* m = fighter->GetModel()) return m->transform();
+    return fighter->transform()->childCount() > 0 ? fighter->transform()->GetChild(0) : nullptr;
+}
+} // namespace
+
 void GameConfig::InitSuperMan() {
     if (!isSuperMan) return;
     if (!superman) {
         Log::Warning("GameConfig::InitSuperMan: no super-attack hero template");
         return;
     }
+    // The new hero lands where the old one stood.
+    engine::Vec3 at = MapController::kHeroStart;
+    engine::Quat facing = engine::QuatIdentity;
     if (Character* old = player()) {
+        at = old->transform()->position();
+        facing = old->transform()->rotation();
         engine::GameObject* oldObject = old->gameObject();
-        engine::Transform* body = old->transform()->childCount() > 0 ? old->transform()->GetChild(0) : nullptr;
+        engine::Transform* body = BodyOf(old);
         if (body) {
             engine::DOMoveY(body, kDropHeight, kDropSeconds)
                 .SetEase(engine::Ease::InQuad)
@@ -306,14 +321,13 @@ void GameConfig::InitSuperMan() {
             engine::Object::Destroy(oldObject);
         }
     }
-    engine::GameObject* copy = engine::Object::Instantiate(superman);
+    engine::GameObject* copy = engine::Object::Instantiate(superman, at, facing);
     Character* hero = copy ? copy->GetComponent<Character>() : nullptr;
     if (!hero) {
         Log::Error("GameConfig::InitSuperMan: the template has no Character");
         return;
     }
-    if (copy->transform()->childCount() > 0) {
-        engine::Transform* body = copy->transform()->GetChild(0);
+    if (engine::Transform* body = BodyOf(hero)) {
         const float landY = body->position().y;
         const engine::Vec3 crackAt = copy->transform()->position();
         engine::Vec3 p = body->position();

@@ -121,8 +121,10 @@ void UIManager::HideTutorialWeapon() {
 void UIManager::ShowJoystick() {
     if (joystick) joystick->gameObject()->SetActive(true);
     SetLabelsActive(true);
+    SetActive(coinCounter, false);
 }
 
 void UIManager::HideUIPlay() {
     SetLabelsActive(false);
+    SetActive(coinCounter, true); // before a panel pays, so its coins fly to a visible counter
 }

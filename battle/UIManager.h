@@ -19,6 +19,8 @@ public:
 
     engine::Ref<engine::Joystick> joystick;
     engine::Ref<WinPanel> winPanel;
+    /// The wallet's canvas: shown with the menu and the result panels, hidden during the fight.
+    engine::Ref<engine::GameObject> coinCounter;
     engine::Ref<LosePanel> losePanel;
     /// Rewards come from the row at the shown level, clamped to the table (owned by Resources).
     const LevelData* levelData = nullptr;

@@ -35,9 +35,10 @@ namespace content {
 namespace {
 
 // Reference layout 1080 x 1920, portrait, y up from the centre. The HUD sits under the menu, the
-// result panels (sorting order 40) over both.
+// result panels (sorting order 40) over both, the wallet over them.
 constexpr int kHudOrder = 10;
 constexpr int kMenuOrder = 20;
+constexpr int kCoinOrder = 45; // over the result panels (40), under the fade
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kTitle{1.0f, 0.86f, 0.25f, 1};
 constexpr Color kInk{0.22f, 0.24f, 0.36f, 1};
@@ -109,6 +110,40 @@ template <typename Panel> Panel* PlacePanel(RectTransform* root) {
     return go->GetComponent<Panel>();
 }
 
+/// The wallet: "<sprite=0> N" whose coin glyph is where flying coins land.
+void BuildCoinCounter(RectTransform* parent, Vec2 pos) {
+    const Vec2 size{360, 110};
+    B::AddShadow(parent, size, pos, size.y / 2);
+    Image* pill = B::AddRounded(parent, "Coin", B::kOutline, size, size.y / 2, pos);
+    RectTransform* rt = pill->rectTransform();
+    // The landing point over the text's coin glyph; CoinHolder finds it by the name "Image" on wake,
+    // so it exists before the holder is added.
+    RectTransform* icon = B::AddRect(rt, "Image", {80, 80}, {-120, 0});
+    Image* flying = B::AddImage(icon, "Flying Coin", UiSprites::Get("coin"), kWhite, {80, 80});
+    flying->SetRaycastTarget(false);
+    flying->gameObject()->SetActive(false);
+    Text* label = B::AddLabel(rt, "Text", "<sprite=0> 0", 60, kTitle, TextAnchor::MiddleLeft, 4, {300, 100}, {10, 0});
+    label->SetRaycastTarget(false);
+    auto* holder = pill->gameObject()->AddComponent<CoinHolder>();
+    holder->text = label;
+    holder->coinPrefabs = flying->gameObject();
+}
+
+/// The wallet over everything but the fade: shown with the menu and the result panels (where the
+/// bonus coins fly to it), hidden during the fight. Placed as in the menu's top panel.
+GameObject* BuildCoinCanvas(RectTransform* root) {
+    Canvas* coins = Canvas::Create("Coins", kCoinOrder);
+    RectTransform* rect = coins->rectTransform();
+    rect->transform()->SetParent(root->transform(), false);
+    rect->Stretch();
+    rect->transform()->SetLocalScale(Vec3(1.0f));
+    rect->transform()->SetLocalPosition(Vec3(0.0f));
+    coins->SetOverrideSorting(true);
+    RectTransform* top = B::AddRect(rect, "Top", {1080, 560}, {0, -30}, {0.5f, 1});
+    BuildCoinCounter(top, {300, 200});
+    return coins->gameObject();
+}
+
 GameObject* BuildHud() {
     Canvas* canvas = Canvas::Create("HUD", kHudOrder);
     RectTransform* root = canvas->rectTransform();
@@ -141,29 +176,11 @@ GameObject* BuildHud() {
 
     ui->winPanel = PlacePanel<WinPanel>(root);
     ui->losePanel = PlacePanel<LosePanel>(root);
+    ui->coinCounter = BuildCoinCanvas(root);
     return canvas->gameObject();
 }
 
 // ---- main menu ----
-
-/// The wallet: "<sprite=0> N" whose coin glyph is where flying coins land.
-void BuildCoinCounter(RectTransform* parent, Vec2 pos) {
-    const Vec2 size{360, 110};
-    B::AddShadow(parent, size, pos, size.y / 2);
-    Image* pill = B::AddRounded(parent, "Coin", B::kOutline, size, size.y / 2, pos);
-    RectTransform* rt = pill->rectTransform();
-    // The landing point over the text's coin glyph; CoinHolder finds it by the name "Image" on wake,
-    // so it exists before the holder is added.
-    RectTransform* icon = B::AddRect(rt, "Image", {80, 80}, {-120, 0});
-    Image* flying = B::AddImage(icon, "Flying Coin", UiSprites::Get("coin"), kWhite, {80, 80});
-    flying->SetRaycastTarget(false);
-    flying->gameObject()->SetActive(false);
-    Text* label = B::AddLabel(rt, "Text", "<sprite=0> 0", 60, kTitle, TextAnchor::MiddleLeft, 4, {300, 100}, {10, 0});
-    label->SetRaycastTarget(false);
-    auto* holder = pill->gameObject()->AddComponent<CoinHolder>();
-    holder->text = label;
-    holder->coinPrefabs = flying->gameObject();
-}
 
 GameObject* BuildMainMenu() {
     Canvas* canvas = Canvas::Create("Main Menu", kMenuOrder);
@@ -174,7 +191,6 @@ GameObject* BuildMainMenu() {
 
     RectTransform* top = B::AddRect(root, "Top", {1080, 560}, {0, -30}, {0.5f, 1});
     menu->topPanel = top;
-    BuildCoinCounter(top, {300, 200});
     B::AddLabel(top, "Title", "NIMBREL", 160, kTitle, TextAnchor::MiddleCenter, 10, {1000, 220}, {0, 10})
         ->SetRaycastTarget(false);
     menu->levelLabel = B::AddLabel(top, "Level", "Level 1", 72, kWhite, TextAnchor::MiddleCenter, 6, {600, 100},

@@ -12,8 +12,9 @@ class GameplayScene {
 public:
     static void Build(engine::Scene& scene);
 
-    /// Arena floor, world units (the fighting bounds are ±9 on x and z).
-    static constexpr float kFloorSize = 20.0f;
+    /// Arena floor, world units: the fighting bounds (±9 on x and z) plus half a unit, so a fighter
+    /// past the bounds is visibly over the edge when it falls.
+    static constexpr float kFloorSize = 19.0f;
     /// Enemy indicators in the pool: more enemies than this go without one.
     static constexpr int kEnemyIndicators = 12;
 };

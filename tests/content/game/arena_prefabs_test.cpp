@@ -379,6 +379,34 @@ TEST_F(ArenaPrefabsTest, HeroCopyWearsTheOutfitAndBecomesThePlayer) {
     EXPECT_GT(glm::dot(tip - tail, hero->transform()->forward()), 0.0f);
 }
 
+TEST_F(ArenaPrefabsTest, BoostersWorkOnTheRealTemplates) {
+    Character* hero = SpawnFighter("Prefabs/Hero", Vec3(2.0f, 0.0f, 1.0f));
+    Step();
+    ASSERT_EQ(config->player(), hero);
+
+    // The magnet pulls food lying inside its reach onto the hero.
+    GameObject* food = Spawn("Prefabs/collectable.food", Vec3(4.0f, 0.0f, 1.0f));
+    config->SetSuperMagnet();
+    StepSeconds(1.6f); // the magnet wakes after a second, then the pull
+    EXPECT_FALSE(food->activeSelf()) << "pulled in and taken";
+
+    // The super-attack hero takes the hero's place: the old model flies off, the new one drops in.
+    config->superman = Resources::LoadPrefab("Prefabs/Character Grand Brawler");
+    Transform* oldModel = hero->GetModel()->transform();
+    Ref<GameObject> oldHero = hero->gameObject();
+    config->SetSuperMan();
+    Character* super = config->player();
+    ASSERT_NE(super, hero);
+    EXPECT_EQ(super->transform()->position(), Vec3(2.0f, 0.0f, 1.0f)) << "lands where the hero stood";
+    StepSeconds(0.25f);
+    EXPECT_GT(oldModel->position().y, 2.0f) << "the old hero's model rises";
+    StepSeconds(0.35f);
+    EXPECT_FALSE(oldHero);
+    EXPECT_GT(super->GetModel()->transform()->position().y, 2.0f) << "the new model is still dropping";
+    StepSeconds(0.6f);
+    EXPECT_NEAR(super->GetModel()->transform()->position().y, 0.0f, 1e-3f) << "landed";
+}
+
 TEST_F(ArenaPrefabsTest, EnemyKilledByDamageLeavesAGreyRagdollOfItsSize) {
     struct Case {
         const char* path;
