@@ -10,11 +10,13 @@
 
 using namespace engine;
 
-void EnemyLeftLabel::Start() { StartCoroutine(Begin()); }
+void EnemyLeftLabel::Start() {
+    if (!text) text = GetComponent<Text>();
+    StartCoroutine(Begin());
+}
 
 Routine EnemyLeftLabel::Begin() {
     co_await WaitForSeconds(kStartDelay);
-    if (!text) text = GetComponent<Text>();
     GameConfig::OnKill.AddListener(Delegate<void(Character*)>::Bind(this, &EnemyLeftLabel::OnKill));
     subscribed_ = true;
     OnKill(nullptr);
@@ -26,8 +28,9 @@ void EnemyLeftLabel::OnKill(Character*) {
 }
 
 void EnemyLeftLabel::Update() {
-    // Only a changed count rewrites the text: an idle frame builds no string.
-    if (subscribed_ && GameConfig::Manager && GameConfig::Manager->TotalEnemy() != shown_)
+    // From the first frame, so the authored text never shows in a fight; only a changed count
+    // rewrites the text, so an idle frame builds no string.
+    if (GameConfig::Manager && GameConfig::Manager->TotalEnemy() != shown_)
         Show(GameConfig::Manager->TotalEnemy());
 }
 

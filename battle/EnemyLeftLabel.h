@@ -7,9 +7,9 @@ class Text;
 }
 class Character;
 
-/// "Enemies left: N" over the arena, N from the match manager's living enemies. Starts counting
-/// 1 s after it starts, rewrites on every kill and whenever the count changes otherwise (the
-/// level's enemies arrive when play is pressed, which may be long after the first count).
+/// "Enemies left: N" over the arena, N from the match manager's living enemies: written from its
+/// first frame and whenever the count changes (the level's enemies arrive with play), and on
+/// every kill once it has subscribed to them, 1 s after it starts.
 class EnemyLeftLabel : public engine::Behaviour {
 public:
     /// Seconds between start and the first count.

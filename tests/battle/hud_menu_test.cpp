@@ -224,7 +224,7 @@ TEST_F(HudMenuTest, TheStickShowsOnlyWhileHeldAndReachesNinetyPixelsPer1080) {
     EXPECT_FALSE(shown());
 }
 
-TEST_F(HudMenuTest, EnemiesLeftCountsFromOneSecondAndFollowsKillsAndArrivals) {
+TEST_F(HudMenuTest, EnemiesLeftCountsAtOnceAndFollowsKillsAndArrivals) {
     auto* config = GameObject::Create("Match")->AddComponent<GameConfig>();
     Character* enemies[3];
     for (Character*& e : enemies) {
@@ -235,11 +235,9 @@ TEST_F(HudMenuTest, EnemiesLeftCountsFromOneSecondAndFollowsKillsAndArrivals) {
         config->AddEnemy(e);
     }
     UIManager* ui = Hud();
-    const std::string authored = ui->enemyLeft->text();
-    StepSeconds(0.8f);
-    EXPECT_EQ(ui->enemyLeft->text(), authored);
-    StepSeconds(0.4f);
-    EXPECT_EQ(ui->enemyLeft->text(), "Enemies left: 3");
+    Step(2);
+    EXPECT_EQ(ui->enemyLeft->text(), "Enemies left: 3") << "counted from the first frame";
+    StepSeconds(1.2f); // subscribed to kills by now
 
     GameConfig::InvokeKill(enemies[0]);
     EXPECT_EQ(ui->enemyLeft->text(), "Enemies left: 2");
