@@ -159,10 +159,9 @@ void GameConfig::Play() {
         MonoEx::WaitForSec(this, kStartDelay, [] {
             if (UIManager::Manager) UIManager::Manager->ShowTutorials();
         });
-    if (DataController::CurrentLevelDisplay() == 2 && engine::Prefs::GetInt("Show_Tut_Weapon") != 1)
-        MonoEx::WaitForSec(this, kStartDelay, [] {
-            if (UIManager::Manager) UIManager::Manager->ShowTutorialWeapon();
-        });
+    // Hook: at level display 2, unless "Show_Tut_Weapon" is 1, UIManager::ShowTutorialWeapon runs
+    // kStartDelay after play once weapons exist; before that it would teach a weapon nobody can
+    // pick up and spend its one-time flag.
     if (UIManager::Manager) UIManager::Manager->ShowJoystick();
     MonoEx::WaitForSec(this, kStartDelay, [this] {
         for (const auto& e : allEnemy) {

@@ -21,8 +21,8 @@ void PreventPassingThrough3D::Initialization() {
     _collider = Ref<Collider>(gameObject()->GetComponent<Collider>());
     _positionLastFrame = CurrentPosition();
     if (!_collider) return;
-    Vec3 size = _collider->bounds().extents() * 2.0f;
-    float s = std::min({size.x, size.y, size.z});
+    const Vec3 half = _collider->bounds().extents();
+    float s = std::min({half.x, half.y, half.z});
     _smallestBoundsWidth = s;
     _squaredBoundsWidth = s * s;
     _adjustedSmallestBoundsWidth = s * (1.0f - SkinWidth);

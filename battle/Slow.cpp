@@ -33,7 +33,6 @@ void Slow::SlowDown(float seconds, float timeScale) {
 
 void Slow::SlowDown() {
     duration = 1e9f;
-    currentScale = DefaultSlowScale;
     Apply(DefaultSlowScale);
 }
 
