@@ -24,6 +24,8 @@ void FoodChecking::OnTriggerEnter(Collider* other) {
     Character* owner = character.get();
     if (!other || !owner) return;
     if (auto* food = other->GetComponent<CollectableFood>()) {
+        // Contacts of one step arrive together: a piece another fighter took is gone already.
+        if (!food->gameObject()->activeSelf()) return;
         food->gameObject()->SetActive(false);
         if (!owner->isEnemy) CollectFood();
         return;

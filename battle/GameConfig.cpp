@@ -353,11 +353,19 @@ UpgradeTable::Data GameConfig::GetData(const CharacterData& levels) const {
         return d;
     }
     const UpgradeTable& t = *upgradeTable;
-    d.Attack = t[levels.attack].Attack;
-    d.Charge = t[levels.charge].Charge;
-    d.Health = t[levels.health].Health;
-    d.Speed = t[levels.speed].Speed;
-    d.MaxStrength = t[levels.bounce].MaxStrength;
-    d.MinStrength = t[levels.bounce].MinStrength;
+    // A saved stat level outside the table (a damaged or older store) reads the nearest row.
+    auto row = [&t](int level, const char* stat) -> const UpgradeTable::Data& {
+        const int clamped = std::clamp(level, 0, t.Length() - 1);
+        if (clamped != level)
+            Log::Error("GameConfig::GetData: saved {} level {} is outside the hero table of {}", stat, level, t.Length());
+        return t[clamped];
+    };
+    d.Attack = row(levels.attack, "attack").Attack;
+    d.Charge = row(levels.charge, "charge").Charge;
+    d.Health = row(levels.health, "health").Health;
+    d.Speed = row(levels.speed, "speed").Speed;
+    const UpgradeTable::Data& bounce = row(levels.bounce, "bounce");
+    d.MaxStrength = bounce.MaxStrength;
+    d.MinStrength = bounce.MinStrength;
     return d;
 }

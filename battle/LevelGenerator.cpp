@@ -37,6 +37,10 @@ void LevelGenerator::Awake() {
         return;
     }
     if (DataController::CurrentLevel() >= data->Length()) DataController::SetCurrentLevel(0);
+    if (DataController::CurrentLevel() < 0) { // only a damaged store holds one; its match would never end
+        Log::Error("LevelGenerator: saved level {} is negative; starting from the first row", DataController::CurrentLevel());
+        DataController::SetCurrentLevel(0);
+    }
 }
 
 void LevelGenerator::OnDestroy() {

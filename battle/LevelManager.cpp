@@ -34,7 +34,8 @@ void LevelManager::LoadLevel() {
 
 void LevelManager::Start() {
     if (!usingLevelAvailability || levels.empty()) return;
-    if (DataController::CurrentLevel() >= static_cast<int>(levels.size())) DataController::SetCurrentLevel(0);
+    const int level = DataController::CurrentLevel();
+    if (level < 0 || level >= static_cast<int>(levels.size())) DataController::SetCurrentLevel(0);
     if (const Prefab* p = Resources::LoadPrefab(levels[static_cast<size_t>(DataController::CurrentLevel())]))
         Object::Instantiate(p);
 }

@@ -18,7 +18,7 @@ int MapGenerator::Advance(int textureCount) {
         SetCurrentBG(CurrentBG() + 1);
         SetChange(false);
     }
-    if (CurrentBG() >= textureCount) SetCurrentBG(0);
+    if (CurrentBG() >= textureCount || CurrentBG() < 0) SetCurrentBG(0);
     return CurrentBG();
 }
 

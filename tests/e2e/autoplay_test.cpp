@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -115,15 +116,35 @@ TEST_F(AutoplayTest, LevelCoinsAndOutfitProgressSurviveARestart) {
     engine::Prefs::Close();
 }
 
-TEST_F(AutoplayTest, ABrokenCharacterRecordIsLoggedAndTheHeroStartsFresh) {
-    ASSERT_TRUE(engine::Prefs::Open(dir_ + "/prefs.db"));
-    engine::Prefs::SetString("character_data", "{not json");
-    engine::Prefs::Close();
-    const GameRun r = Autoplay(dir_, "--autoplay 1 --seed 2");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("character_data"), std::string::npos) << r.output;
-    ASSERT_EQ(r.levels.size(), 1u) << r.output;
-    EXPECT_EQ(r.levels[0]["result"], "win");
+TEST_F(AutoplayTest, DamagedSavedValuesAreLoggedAndTheLevelIsStillPlayable) {
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        const char* logged; // empty: put right without a word
+    } cases[] = {
+        {"character record that is not JSON", [] { engine::Prefs::SetString("character_data", "{not json"); },
+         "character_data"},
+        {"stat level past the hero table",
+         [] { engine::Prefs::SetString("character_data", R"({"health":0,"attack":99,"speed":0,"charge":0,"bounce":-4})"); },
+         "saved attack level 99"},
+        {"negative level", [] { engine::Prefs::SetInt("current_level", -2); }, "saved level -2 is negative"},
+        {"negative floor", [] { engine::Prefs::SetInt("current_bg", -3); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = dir_ + "/" + std::to_string(&c - cases);
+        std::filesystem::create_directories(dir);
+        ASSERT_TRUE(engine::Prefs::Open(dir + "/prefs.db"));
+        c.write();
+        engine::Prefs::Close();
+        const GameRun r = Autoplay(dir, "--autoplay 1 --seed 2");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        if (*c.logged) {
+            EXPECT_NE(r.output.find(c.logged), std::string::npos) << r.output;
+        }
+        ASSERT_EQ(r.levels.size(), 1u) << r.output;
+        EXPECT_EQ(r.levels[0]["result"], "win") << r.output;
+    }
 }
 
 TEST_F(AutoplayTest, ALevelTableWithAWrongFieldTypeIsLoggedWithoutACrash) {
