@@ -13,6 +13,10 @@ struct BattleSettings {
     /// The material put on ragdolls; null until the scene sets one or Gray() makes the default.
     static inline std::shared_ptr<engine::Material> gray;
 
+    /// An internal health or damage amount as the player reads it: times healthPercent, rounded to
+    /// a whole number, halves away from zero (bars and damage numbers agree).
+    static long long Shown(float amount);
+
     /// `gray`, made on first use as a flat light grey Lit material when the scene set none.
     static const std::shared_ptr<engine::Material>& Gray();
 };

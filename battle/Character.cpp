@@ -361,13 +361,17 @@ void Character::Dash() {
 
 void Character::DashDone() {
     // Hook: a fighter with a weapon in hand ends its swing elsewhere.
+    EndDash();
+    SetBool(animator.get(), "StopFly", true);
+    CheckDrop(glm::normalize(transform()->forward()));
+}
+
+void Character::EndDash() {
     onDashDone.Invoke();
     isAttack = false;
     direction = Vec3(0.0f);
     canMove = true;
-    SetBool(animator.get(), "StopFly", true);
     attacked.clear();
-    CheckDrop(glm::normalize(transform()->forward()));
 }
 
 void Character::StopDashTweens() { Tweens::Kill(gameObject()); }
@@ -548,6 +552,9 @@ void Character::KnockBack(const Vec3& dir) {
     Sequence();
 
     const float s = data.MinStrength + (data.MaxStrength - data.MinStrength) * (1.0f - GetRatioHealth());
+    // A dash struck short ends here as its last step would have: its tween is killed below, and a
+    // dash left open would keep the fighter frozen and striking whatever it walks into.
+    if (isAttack) EndDash();
     Tweens::Kill(t);
     StopDashTweens();
     const Vec3 p = t->position();
@@ -595,7 +602,7 @@ void Character::Die(const Vec3& dir, bool isSlow) {
 bool Character::TakeDamage(float damage) {
     currentHeal -= damage;
     if (DamagePopUp::Manager)
-        DamagePopUp::Manager->SpawnText(fmt::format("-{:.0f}", BattleSettings::healthPercent * damage),
+        DamagePopUp::Manager->SpawnText(fmt::format("-{}", BattleSettings::Shown(damage)),
                                         transform()->position() + kPopupOffset);
     if (healthyBar) healthyBar->UpdateHealth(currentHeal);
     return currentHeal * BattleSettings::healthPercent < 1.0f;

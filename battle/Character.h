@@ -172,6 +172,8 @@ private:
     bool TakeDamage(float damage);
     void Die(const engine::Vec3& dir, bool isSlow);
     void KnockBack(const engine::Vec3& dir);
+    /// The dash state a finished or struck-short dash leaves: not attacking, free to walk.
+    void EndDash();
     void StopDashTweens();
     float StrikeDamage() const;
     /// Enemy: registered with the match; then stats assigned and health set.

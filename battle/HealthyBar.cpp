@@ -39,8 +39,7 @@ void HealthyBar::UpdateHealth(float heal) {
 
 std::string HealthyBar::HealToString() const {
     // Whole numbers only; a rounded -0.4 shows "0", never "-0".
-    const long long shown = std::llround(current * BattleSettings::healthPercent);
-    return std::to_string(shown);
+    return std::to_string(BattleSettings::Shown(current));
 }
 
 float HealthyBar::Ratio(float heal) const {

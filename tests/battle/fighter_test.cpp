@@ -143,6 +143,25 @@ TEST_F(FighterTest, DashRunsAtTwentyUnitsASecond) {
     EXPECT_FALSE(hero->canMove);
 }
 
+TEST_F(FighterTest, AHitDuringADashEndsTheDashAndLeavesTheHeroItsControls) {
+    StickFighter* hero = Fighter(false, Vec3(0.0f, 0.0f, -8.0f), Stats());
+    int dashesDone = 0;
+    hero->onDashDone.AddListener([&dashesDone] { ++dashesDone; });
+    Step();
+    hero->stick = Vec2(0.0f, 1.0f);
+    Step(60);
+    hero->stick = Vec2(0.0f);
+    Step(3);
+    ASSERT_TRUE(hero->isAttack);
+    hero->Hit(Vec3(1.0f, 0.0f, 0.0f), 1.0f, false); // struck from the side, short of its end
+    EXPECT_FALSE(hero->isAttack) << "a struck dash strikes nothing more";
+    EXPECT_TRUE(hero->canMove) << "the hero keeps its controls";
+    EXPECT_EQ(dashesDone, 1);
+    StepSeconds(1.0f);
+    EXPECT_EQ(dashesDone, 1) << "ended once";
+    EXPECT_FALSE(hero->isDead);
+}
+
 TEST_F(FighterTest, DeathWhenShownHealthFallsBelowOne) {
     struct Case {
         float left; // internal health left after the hit; shown x10
