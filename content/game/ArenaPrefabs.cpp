@@ -520,6 +520,10 @@ GameObject* BuildDecoration(const Decoration& d) {
     Transform* t = model->transform();
     t->SetLocalScale(t->localScale() * s);
     t->SetLocalPosition(Vec3(-b.center().x, -b.min().y, -b.center().z) * s);
+    // A fixed body, so a dash that meets a prop is struck short there (hit effect, no push).
+    auto* body = go->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
     auto* box = go->AddComponent<BoxCollider>();
     box->SetSize(size * s);
     box->SetCenter(Vec3(0.0f, size.y * s * 0.5f, 0.0f));

@@ -342,6 +342,17 @@ TEST_F(ArenaPrefabsTest, DecorationStandsOnTheFloorAndKeepsFoodOff) {
         Object::Destroy(go);
         Step();
     }
+
+    // A dash that meets a prop is struck short there.
+    Object::Instantiate(templates[0], Vec3(0.0f, 0.0f, 1.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    Character* hero = SpawnFighter("Prefabs/Hero", Vec3(0.0f, 0.0f, -2.0f));
+    Step();
+    hero->power = Character::MaxPower; // 5 units ahead: through the prop without it
+    hero->Dash();
+    StepSeconds(1.0f);
+    EXPECT_LT(hero->transform()->position().z, 1.0f) << "stopped at the prop";
+    EXPECT_FALSE(hero->isAttack);
+    EXPECT_TRUE(hero->canMove);
 }
 
 TEST_F(ArenaPrefabsTest, HeroCopyWearsTheOutfitAndBecomesThePlayer) {
