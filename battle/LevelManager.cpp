@@ -29,7 +29,7 @@ void LevelManager::Load() {
 
 void LevelManager::LoadLevel() {
     levels.clear();
-    for (const Prefab* p : Prefab::FindAll("Levels")) levels.push_back("Levels/" + p->name());
+    for (const Prefab* p : Prefab::FindAll("Levels")) levels.push_back(p->path());
 }
 
 void LevelManager::Start() {

@@ -1,4 +1,5 @@
 // Level counters, the floor rotation, spawn points and progression reports.
+#include "battle/LevelBase.h"
 #include "battle/LevelManager.h"
 #include "battle/MapController.h"
 #include "battle/MapGenerator.h"
@@ -50,6 +51,32 @@ TEST_F(LevelsTest, NextCountsBothCountersReportsAndReloadsBehindTheFade) {
     ASSERT_TRUE(LevelManager::Manager);
     LevelManager::Manager->Next(); // the fifth level passed
     EXPECT_TRUE(MapGenerator::Change());
+}
+
+TEST_F(LevelsTest, HandMadeLevelsArePlacedByTheirPathAndSpreadTheirChildren) {
+    // A root named otherwise than its path: the list must hold paths that load.
+    Prefab::Register("Levels/Arena B", [] {
+        GameObject* root = GameObject::Create("Custom Arena");
+        root->AddComponent<LevelBase>();
+        for (const char* n : {"Rock", "Crate"}) GameObject::Create(n)->transform()->SetParent(root->transform(), false);
+        return root;
+    });
+    SceneManager::RegisterScene("Gameplay", [](Scene&) {
+        auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+        manager->usingLevelAvailability = true;
+        manager->LoadLevel();
+    });
+    for (int saved : {0, 7, -3}) { // past the list or damaged: the first level
+        SCOPED_TRACE(saved);
+        DataController::SetCurrentLevel(saved);
+        SceneManager::LoadSceneImmediate("Gameplay");
+        Step(2);
+        ASSERT_EQ(LevelManager::Manager->levels, std::vector<std::string>{"Levels/Arena B"});
+        EXPECT_EQ(DataController::CurrentLevel(), 0);
+        GameObject* rock = GameObject::Find("Rock");
+        ASSERT_NE(rock, nullptr);
+        EXPECT_EQ(rock->transform()->parent(), nullptr) << "a top-level object of the scene";
+    }
 }
 
 TEST_F(LevelsTest, FloorAdvancesOnChangeAndWraps) {
