@@ -216,9 +216,14 @@ GameObject* BuildMainMenu() {
                    {"Outfit", "OUTFIT", B::kGreen, &MenuController::outfitButton}};
     float x = -375;
     for (const Entry& e : entries) {
-        // Inert until their popups exist.
-        Button* b = B::AddButton(bottom, e.name, e.label, e.color, {210, 200}, {x, 170}, {0.5f, 0.5f}, 42);
-        menu->*e.field = b->gameObject();
+        // An entry exists once its screen does (registered as "UI/<name>"): a button that opens
+        // nothing would look broken. Which of them show is then the menu's rule.
+        const std::string screen = std::string("UI/") + e.name;
+        if (Prefab::Find(screen)) {
+            Button* b = B::AddButton(bottom, e.name, e.label, e.color, {210, 200}, {x, 170}, {0.5f, 0.5f}, 42);
+            menu->*e.field = b->gameObject();
+            // Hook: the click opens its screen here once the screens exist.
+        }
         x += 250;
     }
     menu->playButton = B::AddButton(bottom, "Play", "PLAY", B::kGreen, {640, 210}, {0, -140}, {0.5f, 0.5f}, 110);

@@ -258,6 +258,13 @@ TEST_F(HudMenuTest, EnemiesLeftCountsAtOnceAndFollowsKillsAndArrivals) {
 }
 
 TEST_F(HudMenuTest, EntryButtonsFollowLevelsAndOutfits) {
+    {
+        MenuController* bare = Menu();
+        EXPECT_EQ(bare->levelupButton.get(), nullptr) << "no entry without its screen";
+        Destroy(bare);
+    }
+    for (const char* screen : {"UI/Stats", "UI/Pet Book", "UI/Build", "UI/Outfit"})
+        Prefab::Register(screen, [] { return GameObject::Create("Screen"); });
     struct Case {
         int display;
         int outfits;
