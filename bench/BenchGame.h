@@ -10,8 +10,8 @@ long long BenchAllocations();
 
 namespace bench {
 
-/// Registers every scene and template of the game once per process: templates must not be
-/// registered twice while cached assets (the outfit catalogue) point at them.
+/// Registers every scene and template of the game once per process (building them again for
+/// every benchmark would only cost time).
 void RegisterGameOnce();
 
 /// A headless application with a 1080 × 1920 screen, the UI system and the game registered.

@@ -19,7 +19,10 @@ GameObject* Prefab::Build() const { return builder_ ? builder_() : nullptr; }
 const Prefab* Prefab::Register(const std::string& path, Builder builder, std::string rootName) {
     if (rootName.empty()) rootName = path.substr(path.find_last_of('/') + 1);
     auto& slot = Registry()[path];
-    slot = std::make_unique<Prefab>(path, std::move(rootName), std::move(builder));
+    // Replaced in place: pointers handed out before (cached assets, other templates) stay valid and
+    // build the new template.
+    if (slot) *slot = Prefab(path, std::move(rootName), std::move(builder));
+    else slot = std::make_unique<Prefab>(path, std::move(rootName), std::move(builder));
     return slot.get();
 }
 

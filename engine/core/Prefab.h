@@ -20,7 +20,8 @@ public:
     const std::string& name() const { return rootName_; }
     GameObject* Build() const;
 
-    /// Registers (or replaces) a template. `rootName` defaults to the last path element.
+    /// Registers a template, or replaces the one at `path` in place (the same pointer then builds
+    /// the new tree). `rootName` defaults to the last path element.
     static const Prefab* Register(const std::string& path, Builder builder, std::string rootName = "");
     static const Prefab* Find(const std::string& path);
     /// Every template whose path starts with `folder` + "/", in path order.

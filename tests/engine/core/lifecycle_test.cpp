@@ -305,3 +305,20 @@ TEST_F(LifecycleTest, SystemsAddedOrRemovedDuringAPassAreSafe) {
     Application::RemoveSystem(&late);
     for (CountingSystem& s : crowd) Application::RemoveSystem(&s);
 }
+
+TEST_F(LifecycleTest, ReRegisteringATemplateKeepsEarlierPointersValid) {
+    auto onLayer = [](int layer) {
+        return [layer] {
+            GameObject* go = GameObject::Create("Replaced");
+            go->SetLayer(layer);
+            return go;
+        };
+    };
+    const Prefab* first = Prefab::Register("Test/Replaced", onLayer(3));
+    const Prefab* second = Prefab::Register("Test/Replaced", onLayer(7));
+    EXPECT_EQ(first, second) << "replaced in place";
+    EXPECT_EQ(Prefab::Find("Test/Replaced"), first);
+    GameObject* copy = Object::Instantiate(first);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->layer(), 7) << "an old pointer builds the new template";
+}
