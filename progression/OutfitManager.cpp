@@ -29,7 +29,9 @@ void OutfitManager::Initialize() {
             currentOutfitData = &d;
             break;
         }
-    if (!currentOutfitData) {
+    if (!currentOutfitData && outfitCollection->outfitDatas.empty()) {
+        engine::Log::Error("the outfit catalogue is empty; the hero has nothing to wear");
+    } else if (!currentOutfitData) {
         // A saved name the catalogue no longer has falls back to the first outfit.
         engine::Log::Warning("outfit \"{}\" is not in the catalogue; wearing \"{}\"", worn,
                              outfitCollection->outfitDatas.front().name);
