@@ -1,4 +1,5 @@
 // The arena fighter: charge and dash, hits and knock-back, deaths and the match outcome.
+#include "battle/BattleSettings.h"
 #include "battle/Character.h"
 #include "battle/GameConfig.h"
 #include "battle/MapController.h"
@@ -42,7 +43,8 @@ protected:
         GameObject* match = GameObject::Create("Match");
         match->AddComponent<MapController>(); // bounds -9..9 on x and z
         config = match->AddComponent<GameConfig>();
-        config->healthPercent = 10.0f;
+        // The match hands its value to the feedback when it wakes; set after, it must go to both.
+        config->healthPercent = BattleSettings::healthPercent = 10.0f;
         kill_ = Event<Character*>::Callback([this](Character*) { events.push_back("kill"); });
         GameConfig::OnKill.AddListener(kill_);
         GameConfig::OnWin.AddListener(win_);
