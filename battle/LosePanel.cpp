@@ -2,7 +2,6 @@
 
 #include "battle/LevelEvent.h"
 #include "persistence/DataController.h"
-#include "services/AdManager.h"
 
 #include "engine/ui/Button.h"
 
@@ -27,8 +26,7 @@ void LosePanel::Show(int coin) {
         retry->onClick.AddListener([this, coin] {
             if (!BeginLeaving()) return;
             SetChoicesInteractable(false);
-            if (AdManager* ads = AdManager::Instance(); ads && DataController::CurrentLevelDisplay() > 0)
-                ads->ShowInterstitial("retry", nullptr);
+            ShowInterstitialAfterFirstLevel("retry");
             PayCoins(coin);
             LeaveLevel(true);
             LevelEvent::FailLevel(DataController::CurrentLevelDisplay());

@@ -5,6 +5,7 @@
 #include "foundation/Text.h"
 #include "persistence/DataController.h"
 #include "progression/OutfitManager.h"
+#include "services/AdManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -66,4 +67,9 @@ bool ResultPanel::BeginLeaving() {
     if (leaving_) return false;
     leaving_ = true;
     return true;
+}
+
+void ResultPanel::ShowInterstitialAfterFirstLevel(const char* placement) {
+    if (AdManager* ads = AdManager::Instance(); ads && DataController::CurrentLevelDisplay() > 0)
+        ads->ShowInterstitial(placement, nullptr);
 }

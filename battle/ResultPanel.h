@@ -40,6 +40,8 @@ protected:
     static void PayCoins(int coin);
     /// LevelManager::Next, or Load when `same`; a scene without a level manager only logs.
     static void LeaveLevel(bool same);
+    /// An interstitial with `placement` and no close action, except on the very first level.
+    static void ShowInterstitialAfterFirstLevel(const char* placement);
     /// True the first time only: the panel pays and leaves once, whichever way out is pressed
     /// first (a second press, a key and a tap together, a video ending after no thanks).
     bool BeginLeaving();

@@ -37,8 +37,7 @@ void WinPanel::Show(int coin) {
     if (noThanks) {
         noThanks->onClick.AddListener([this, coin] {
             if (!BeginLeaving()) return;
-            if (AdManager* ads = AdManager::Instance(); ads && DataController::CurrentLevelDisplay() > 0)
-                ads->ShowInterstitial("no_thanks", nullptr);
+            ShowInterstitialAfterFirstLevel("no_thanks");
             PayCoins(coin);
             LeaveLevel(false);
             SetChoicesInteractable(false);

@@ -7,6 +7,9 @@ namespace Nimbrel::Services {
 
 enum class AdFormat { Interstitial, Rewarded, AppOpen };
 
+/// The failure a local provider reports for a show asked while another advertisement is up.
+inline constexpr const char* kAnotherAdShowing = "another advertisement is showing";
+
 /// Puts a full-screen advertisement in front of the player and reports how it ended.
 /// The local providers use it; the game's overlay presenter draws a card with a countdown and a
 /// close button, the headless one closes on its own.

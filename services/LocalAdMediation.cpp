@@ -14,8 +14,6 @@
 namespace Nimbrel::Services {
 
 namespace {
-constexpr const char* kBusy = "another advertisement is showing";
-
 // Simulated network latency on the worker thread (windowed runs only).
 std::function<void()> Latency() {
     float s = engine::Application::isHeadless() ? 0.0f : ServiceSettings::Get().loadSeconds;
@@ -53,7 +51,7 @@ void LocalAdMediation::LoadRewardedAd(const std::string& unit) { Load("r:" + uni
 
 void LocalAdMediation::ShowInterstitial(const std::string& unit) {
     if (AdPresenter::Current().isPresenting()) { // one advertisement at a time; this one stays loaded
-        onInterstitialDisplayFailed.Invoke(unit, kBusy);
+        onInterstitialDisplayFailed.Invoke(unit, kAnotherAdShowing);
         return;
     }
     if (!loaded_.erase("i:" + unit)) {
@@ -71,7 +69,7 @@ void LocalAdMediation::ShowInterstitial(const std::string& unit) {
 
 void LocalAdMediation::ShowRewardedAd(const std::string& unit) {
     if (AdPresenter::Current().isPresenting()) { // one advertisement at a time; this one stays loaded
-        onRewardedDisplayFailed.Invoke(unit, kBusy);
+        onRewardedDisplayFailed.Invoke(unit, kAnotherAdShowing);
         return;
     }
     if (!loaded_.erase("r:" + unit)) {

@@ -8,10 +8,6 @@
 
 namespace Nimbrel::Services {
 
-namespace {
-constexpr const char* kBusy = "another advertisement is showing";
-}
-
 void LocalAppOpenService::Load(std::function<void(bool, const std::string&)> onLoaded, bool* flag) {
     bool filled = engine::Random::value() < ServiceSettings::Get().fillRate;
     ServiceClock::Get().Submit(nullptr, [flag, filled, cb = std::move(onLoaded)] {
@@ -30,7 +26,7 @@ void LocalAppOpenService::LoadRewarded(const std::string&, std::function<void(bo
 
 void LocalAppOpenService::ShowAppOpen() {
     if (AdPresenter::Current().isPresenting()) { // one advertisement at a time; this one stays loaded
-        onAppOpenFailedToPresent.Invoke(kBusy);
+        onAppOpenFailedToPresent.Invoke(kAnotherAdShowing);
         return;
     }
     if (!appOpenLoaded_) {
@@ -46,7 +42,7 @@ void LocalAppOpenService::ShowAppOpen() {
 
 void LocalAppOpenService::ShowRewarded() {
     if (AdPresenter::Current().isPresenting()) {
-        onRewardedFailedToShow.Invoke(kBusy);
+        onRewardedFailedToShow.Invoke(kAnotherAdShowing);
         return;
     }
     if (!rewardedLoaded_) {

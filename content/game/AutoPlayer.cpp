@@ -296,10 +296,7 @@ bool AutoPlayer::TapButton(const Button* button) {
     if (!Visible(button) || !button->interactable() || tapCooldown_ > 0) return false;
     const auto* rect = button->gameObject()->GetComponent<RectTransform>();
     if (!rect) return false;
-    Vec3 corners[4];
-    rect->GetWorldCorners(corners);
-    const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-    const Vec2 at = rect->WorldToScreenPoint(centre);
+    const Vec2 at = rect->ScreenCentre();
     Log::Debug("autoplay: tap \"{}\" at ({:.0f}, {:.0f})", button->gameObject()->name(), at.x, at.y);
     InputInjector::Tap(at);
     tapCooldown_ = kTapFrames;

@@ -19,9 +19,7 @@ void Button::Update() {
 bool Button::ReachableAtCentre() const {
     const auto* rect = gameObject()->GetComponent<RectTransform>();
     if (!rect) return true;
-    Vec3 corners[4];
-    rect->GetWorldCorners(corners);
-    const RaycastResult hit = EventSystem::Raycast(rect->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f));
+    const RaycastResult hit = EventSystem::Raycast(rect->ScreenCentre());
     for (const Transform* t = hit.gameObject ? hit.gameObject->transform() : nullptr; t; t = t->parent())
         if (t == transform()) return true;
     return false;

@@ -282,4 +282,10 @@ Vec2 RectTransform::WorldToScreenPoint(Vec3 world) const {
     return c ? c->WorldToScreenPoint(world) : Vec2(world);
 }
 
+Vec2 RectTransform::ScreenCentre() const {
+    Vec3 corners[4];
+    GetWorldCorners(corners);
+    return WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+}
+
 } // namespace engine

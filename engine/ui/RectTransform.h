@@ -73,6 +73,8 @@ public:
     bool ContainsScreenPoint(Vec2 screen) const;
     /// The screen point of a world position through this object's canvas.
     Vec2 WorldToScreenPoint(Vec3 world) const;
+    /// Where the centre of this rectangle is on screen (where a tap on it lands).
+    Vec2 ScreenCentre() const;
 
 protected:
     void OnAttached() override;
