@@ -5,12 +5,12 @@
 // Also: reloading "Gameplay", and start-up (systems, "Startup", "Gameplay") to the first menu frame.
 #include "bench/BenchGame.h"
 
-#include "battle/Character.h"
-#include "battle/GameConfig.h"
-#include "battle/LevelData.h"
-#include "battle/MapController.h"
-#include "battle/MenuController.h"
-#include "battle/UpgradeTable.h"
+#include "battle/fighters/Character.h"
+#include "battle/match/GameConfig.h"
+#include "battle/levels/LevelData.h"
+#include "battle/levels/MapController.h"
+#include "ui/MenuController.h"
+#include "battle/fighters/UpgradeTable.h"
 #include "content/game/ArenaPrefabs.h"
 #include "content/game/GameScenes.h"
 #include "persistence/DataController.h"

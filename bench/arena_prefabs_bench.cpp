@@ -1,9 +1,9 @@
 // Spawning the arena's templates: one copy built, started for a frame and destroyed, per template;
 // and a whole level's worth (hero, 8 enemies, a boss, 16 food pieces, the chest, 7 decorations),
 // which is what every level change pays on top of the scene's managers.
-#include "battle/Character.h"
-#include "battle/GameConfig.h"
-#include "battle/MapController.h"
+#include "battle/fighters/Character.h"
+#include "battle/match/GameConfig.h"
+#include "battle/levels/MapController.h"
 #include "content/game/ArenaPrefabs.h"
 #include "content/game/OutfitPrefabs.h"
 

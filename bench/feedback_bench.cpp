@@ -1,9 +1,9 @@
 // One arena frame of damage feedback: N fighters turning under their health bars, each
 // hit once a second (bar update, preview tween, damage popup from the pool), headless with the UI
 // layout. Reports the global operator new calls per frame once the pools have grown.
-#include "battle/DamagePopUp.h"
-#include "battle/HealBarController.h"
-#include "battle/HealthyBar.h"
+#include "battle/fighters/DamagePopUp.h"
+#include "battle/fighters/HealBarController.h"
+#include "battle/fighters/HealthyBar.h"
 #include "content/game/BattleFeedbackPrefabs.h"
 
 #include "engine/core/Engine.h"

@@ -2,9 +2,9 @@
 // chase, wind up and dash into a hero that neither moves nor dies, with tweens and physics.
 // Reports the global operator new calls per frame after a warm-up.
 #include "bench/BenchGame.h"
-#include "battle/Character.h"
-#include "battle/GameConfig.h"
-#include "battle/MapController.h"
+#include "battle/fighters/Character.h"
+#include "battle/match/GameConfig.h"
+#include "battle/levels/MapController.h"
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"

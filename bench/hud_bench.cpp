@@ -1,7 +1,7 @@
 // One frame of the arena's screen furniture: the HUD (labels, the stick held right by the keys,
 // the tutorial hand pulsing) under the main menu, headless, with the UI draw list built as the
 // render pass would. Reports the global operator new calls per frame after a warm-up.
-#include "battle/UIManager.h"
+#include "ui/UIManager.h"
 #include "content/game/ArenaUiPrefabs.h"
 
 #include "engine/core/Engine.h"

@@ -1,6 +1,6 @@
 # nimbrel_module(NAME DIR <dir> [DEPS targets...])
-# One static library per engine module or game folder, built from every .cpp in its folder
-# (globbed, so adding a file needs no CMake edit). Includes are rooted at the source tree.
+# One static library per engine module or game folder, built from every .cpp in its folder and its
+# sub-folders (globbed, so adding a file needs no CMake edit). Includes are rooted at the source tree.
 set(NIMBREL_WARNINGS -Wall -Wextra -Wpedantic)
 if(NIMBREL_WERROR)
   list(APPEND NIMBREL_WARNINGS -Werror)
@@ -16,6 +16,14 @@ function(nimbrel_module name)
     set(M_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${M_DIR}/*.cpp")
+  # A folder that holds no source yet is an interface library: it can be linked and listed as a
+  # dependency before its first class exists.
+  if(NOT srcs)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} INTERFACE ${M_DEPS})
+    return()
+  endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${M_DEPS})

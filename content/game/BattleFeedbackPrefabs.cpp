@@ -1,8 +1,8 @@
 #include "content/game/BattleFeedbackPrefabs.h"
 
-#include "battle/DamagePopUp.h"
-#include "battle/HealBarController.h"
-#include "battle/HealthyBar.h"
+#include "battle/fighters/DamagePopUp.h"
+#include "battle/fighters/HealBarController.h"
+#include "battle/fighters/HealthyBar.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"

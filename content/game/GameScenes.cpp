@@ -9,7 +9,7 @@
 #include "content/game/SettingsScene.h"
 
 #include "services/AdManager.h"
-#include "ui/Transition.h"
+#include "foundation/Transition.h"
 #include "services/Init.h"
 
 #include "engine/core/GameObject.h"

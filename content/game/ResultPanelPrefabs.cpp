@@ -1,10 +1,10 @@
 #include "content/game/ResultPanelPrefabs.h"
 
-#include "battle/BonusButton.h"
-#include "battle/LevelStepUI.h"
-#include "battle/LosePanel.h"
-#include "battle/ProgressLevel.h"
-#include "battle/WinPanel.h"
+#include "ui/BonusButton.h"
+#include "ui/LevelStepUI.h"
+#include "ui/LosePanel.h"
+#include "ui/ProgressLevel.h"
+#include "ui/WinPanel.h"
 #include "foundation/Text.h"
 
 #include "engine/core/GameObject.h"

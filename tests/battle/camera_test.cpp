@@ -1,8 +1,8 @@
 // Arena camera, edge indicators and the anti-tunnelling step check.
-#include "battle/CameraFollow.h"
-#include "battle/FollowCharacterCamera.h"
-#include "battle/IndicatorManager.h"
-#include "battle/PreventPassingThrough3D.h"
+#include "battle/camera/CameraFollow.h"
+#include "island/FollowCharacterCamera.h"
+#include "battle/match/IndicatorManager.h"
+#include "foundation/PreventPassingThrough3D.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"

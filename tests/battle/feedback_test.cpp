@@ -1,9 +1,9 @@
 // Damage feedback: health bars, damage popups and ragdolls.
-#include "battle/BattleSettings.h"
-#include "battle/DamagePopUp.h"
-#include "battle/HealBarController.h"
-#include "battle/HealthyBar.h"
-#include "battle/Ragdoll.h"
+#include "battle/fighters/BattleSettings.h"
+#include "battle/fighters/DamagePopUp.h"
+#include "battle/fighters/HealBarController.h"
+#include "battle/fighters/HealthyBar.h"
+#include "battle/fighters/Ragdoll.h"
 #include "content/game/BattleFeedbackPrefabs.h"
 #include "tests/testkit/TestApp.h"
 

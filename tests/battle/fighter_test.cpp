@@ -1,8 +1,8 @@
 // The arena fighter: charge and dash, hits and knock-back, deaths and the match outcome.
-#include "battle/BattleSettings.h"
-#include "battle/Character.h"
-#include "battle/GameConfig.h"
-#include "battle/MapController.h"
+#include "battle/fighters/BattleSettings.h"
+#include "battle/fighters/Character.h"
+#include "battle/match/GameConfig.h"
+#include "battle/levels/MapController.h"
 #include "content/game/OutfitPrefabs.h"
 #include "foundation/Events.h"
 #include "progression/OutfitManager.h"

@@ -1,6 +1,6 @@
 // Food pieces, the magnet booster and the food wallet.
-#include "battle/CollectableFood.h"
-#include "battle/FoodMagnet.h"
+#include "battle/pickups/CollectableFood.h"
+#include "battle/pickups/FoodMagnet.h"
 #include "foundation/Events.h"
 #include "island/FoodHolder.h"
 #include "tests/testkit/TestApp.h"

@@ -1,13 +1,13 @@
 // Level counters, the floor rotation, spawn points and progression reports.
-#include "battle/LevelBase.h"
-#include "battle/LevelManager.h"
-#include "battle/MapController.h"
-#include "battle/MapGenerator.h"
+#include "battle/levels/LevelBase.h"
+#include "battle/levels/LevelManager.h"
+#include "battle/levels/MapController.h"
+#include "battle/levels/MapGenerator.h"
 #include "persistence/DataController.h"
 #include "services/LocalAnalytics.h"
 #include "services/Sdk.h"
 #include "tests/testkit/TestApp.h"
-#include "ui/Transition.h"
+#include "foundation/Transition.h"
 
 using namespace engine;
 using namespace Nimbrel::Services;

@@ -1,5 +1,5 @@
 // Number rules of the match.
-#include "battle/MatchRules.h"
+#include "battle/match/MatchRules.h"
 
 #include <gtest/gtest.h>
 

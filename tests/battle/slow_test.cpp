@@ -1,5 +1,5 @@
 // The time-scale owner: hit-stops, recovery, freezes.
-#include "battle/Slow.h"
+#include "battle/match/Slow.h"
 #include "tests/testkit/TestApp.h"
 
 using namespace engine;

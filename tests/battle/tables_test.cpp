@@ -1,6 +1,6 @@
 // Stat and level tables: lookups, and the authored data's shape and balance rules.
-#include "battle/LevelData.h"
-#include "battle/UpgradeTable.h"
+#include "battle/levels/LevelData.h"
+#include "battle/fighters/UpgradeTable.h"
 #include "tests/testkit/TestApp.h"
 
 using namespace engine;

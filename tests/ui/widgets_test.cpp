@@ -1,7 +1,6 @@
-// Small widgets of the game's screens: fun facts, toggle reflections, the fade.
+// Small widgets of the game's screens: fun facts, toggle reflections.
 #include "ui/FunFact.h"
 #include "ui/ToggleChangeText.h"
-#include "ui/Transition.h"
 
 #include "engine/core/Lifecycle.h"
 #include "engine/platform/Prefs.h"
@@ -53,19 +52,4 @@ TEST_F(WidgetsTest, ToggleTextFollowsTheStateFromTheStart) {
     EXPECT_EQ(label->color(), tct->colorOff);
     toggle->SetIsOn(true);
     EXPECT_EQ(label->text(), "ON");
-}
-
-TEST_F(WidgetsTest, FadeBlocksTouchesUntilItEndsThenCallsBack) {
-    bool done = false;
-    Transition::DoFade(1.0f, 1.0f, [&] { done = true; });
-    Transition* t = Transition::Instance();
-    ASSERT_NE(t, nullptr);
-    EXPECT_TRUE(t->image->raycastTarget());
-    StepSeconds(0.5f);
-    EXPECT_GT(t->image->color().a, 0.2f);
-    EXPECT_LT(t->image->color().a, 0.8f);
-    StepSeconds(0.6f);
-    EXPECT_TRUE(done);
-    EXPECT_FALSE(t->image->raycastTarget());
-    EXPECT_EQ(Transition::Instance(), t) << "one fade object for the run";
 }

@@ -1,10 +1,10 @@
 // A new player plays the real game with the keyboard alone: Enter presses play, the arrow keys
 // walk and charge, letting go dashes, Enter dismisses the tutorial and presses next.
-#include "battle/Character.h"
-#include "battle/GameConfig.h"
-#include "battle/MenuController.h"
-#include "battle/UIManager.h"
-#include "battle/WinPanel.h"
+#include "battle/fighters/Character.h"
+#include "battle/match/GameConfig.h"
+#include "ui/MenuController.h"
+#include "ui/UIManager.h"
+#include "ui/WinPanel.h"
 #include "content/game/GameScenes.h"
 #include "persistence/DataController.h"
 #include "tests/testkit/TestApp.h"

@@ -1,0 +1,187 @@
+#pragma once
+#include "battle/fighters/UpgradeTable.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "foundation/Entity.h"
+#include "foundation/Model.h"
+#include <vector>
+
+namespace engine {
+class CapsuleCollider;
+class Collider;
+class Joystick;
+class Prefab;
+class Rigidbody;
+class SpriteRenderer;
+class Transform;
+} // namespace engine
+class CollectFoodEffect;
+class HealthyBar;
+class Ragdoll;
+
+/// The one arena fighter, hero or enemy (isEnemy). Power is a distance: charging raises it towards
+/// MaxPower, a dash carries the fighter `power` world units (times scale z) forward at
+/// durationDash units per second, then slides 2 × power / MaxPower more. Walking is clamped to the
+/// arena; a dash is not, and a fighter ending a dash or a knock-back outside the arena dies.
+/// Health is in internal units; the fighter is dead once currentHeal × healthPercent < 1.
+///
+/// Left dormant until weapons, pets, shields and jails exist: the weapon swing and weapon control,
+/// the pet's bite, the shield bounce and jail breaking (see the marked hooks in the source).
+class Character : public Nimbrel::Scripts::Application::Entity {
+public:
+    static constexpr float MaxPower = 5.0f;
+    static constexpr float MinPower = 0.5f;
+    /// Seconds of the post-dash slide and of the knock-back jump and slide.
+    static constexpr float kSlideSeconds = 0.5f;
+    static constexpr float kJumpSeconds = 0.2f;
+    /// Seconds a struck fighter stays stunned after its slide.
+    static constexpr float kRecoverSeconds = 2.0f;
+
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::Rigidbody> rb;
+    /// Hero only; ReadStick() reads it.
+    engine::Ref<engine::Joystick> joystick;
+    /// World units per second.
+    float speed = 0.0f;
+    /// Dash speed, world units per second.
+    float durationDash = 20.0f;
+    /// Current charge, world units of dash.
+    float power = 0.0f;
+    /// Power per second while charging.
+    float speedPowerUp = 5.0f;
+    /// The charge arrow; drawn width = power.
+    engine::Ref<engine::SpriteRenderer> arrow;
+    bool canMove = false;
+    /// Hero: raw stick (h, 0, v), not normalised.
+    engine::Vec3 direction{0.0f};
+    engine::Ref<engine::Transform> hitPos;
+    /// A dash is in progress: only then do contacts strike.
+    bool isAttack = false;
+    bool isEnemy = false;
+    bool autoGetData = false;
+    float distanceFollow = 3.0f;
+    float viewDistance = 0.0f;
+    bool isCharge = false;
+    bool isFollow = true;
+    engine::Ref<engine::Transform> target;
+    float maxHeal = 0.0f;
+    float currentHeal = 0.0f;
+    engine::Vec3 nextPos{0.0f};
+    /// Bodies already struck by the current attack.
+    std::vector<engine::Ref<engine::Transform>> attacked;
+    // Templates (not owned); effects are taken from VfxController at start when it exists.
+    const engine::Prefab* ragdoll = nullptr;
+    const engine::Prefab* hitEffect = nullptr;
+    const engine::Prefab* smoke = nullptr;
+    const engine::Prefab* finishHit = nullptr;
+    const engine::Prefab* dashEffect = nullptr;
+    engine::Ref<HealthyBar> healthyBar;
+    UpgradeTable::Data data;
+    engine::Ref<Model> model;
+    bool isDataInit = false;
+    /// The fighter builds its model at start (the hero: from the worn outfit).
+    bool isInitManually = false;
+    /// Distance of the dash and what the forward sweep found (null: nothing).
+    engine::Event<float, engine::Transform*> onBeginDash;
+    engine::Event<> onWin;
+    engine::Event<> onDashDone;
+    engine::Event<> onHit;
+    engine::Event<> onDead;
+    bool canAttack = true;
+    bool isDead = false;
+    /// The pickup sparkle above the fighter; built by InitFoodCollect or set in the template.
+    engine::Ref<CollectFoodEffect> collectFoodEffect;
+    std::vector<engine::Ref<engine::CapsuleCollider>> capsuleColliders;
+    /// Hero: the last dash found nothing ahead at launch.
+    bool slowHit = false;
+
+    engine::Animator* GetAnimator() const { return animator.get(); }
+    bool HaveTarget() const { return static_cast<bool>(target); }
+    float GetRatioHealth() const { return maxHeal > 0.0f ? currentHeal / maxHeal : 0.0f; }
+    float GetDamage() const { return data.Attack; }
+    float GetMaxHealth() const { return data.Health; }
+    const UpgradeTable::Data& GetData() const { return data; }
+    Model* GetModel() const { return model.get(); }
+    bool IsDead() const { return isDead; }
+    /// The single and the double pickup sparkle; nothing without an effect.
+    void PlayCollectFoodEffect();
+    void PlayDoubleCollectFoodEffect();
+
+    void ActiveColliders(bool active);
+    /// Switches off the first solid collider (the booster shield takes the hits).
+    void SetProtect();
+    virtual void Init(Model* m);
+    /// Adds the pickup sparkle (local (0, 2.5, 0.3)) and the food sensor (at the feet) from their
+    /// templates; run at start by a fighter built at start (isInitManually).
+    void InitFoodCollect();
+    /// Assigns stats; the hero under the speed booster walks at least 6 u/s.
+    void Init(const UpgradeTable::Data& stats);
+    /// Full health, a health bar, and control.
+    virtual void InitHealth();
+    /// Stats from the saved levels through the match (IMatch), then InitHealth.
+    void SetupPlayer();
+    void SetEnemyRun();
+    void Slowdown();
+    void UpdateArrow(float value);
+    void AddPower();
+    void ResetPower();
+    void ReleasePower();
+    void Dash();
+    void DashDone();
+    virtual void Move(const engine::Vec3& dir);
+    void Rotation(const engine::Vec3& dir) const;
+    void Rotation(const engine::Vec3& dir, float factor) const;
+    virtual void EnemyMoving();
+    virtual void GetRandomPos();
+    float Distance() const;
+    engine::Vec3 Direction() const;
+    bool IsInsideView() const;
+    void Win();
+    /// Rebuilds the hero's model from the worn outfit.
+    void OnOutfitChanged();
+    /// Where the hero finds its stick when the scene gave it none: the HUD (ui/UIManager) sets it
+    /// when it wakes; unset, the hero has no stick.
+    static inline engine::Joystick* (*heroJoystick)() = nullptr;
+    /// The super-attack hero's object keeps its own model whatever the outfit.
+    static constexpr const char* kSuperHeroName = "Character Grand Brawler(Clone)";
+
+    /// A hit without knock-back (the pet's bite).
+    virtual void Hit(float damage);
+    /// A directional hit: damage, knock-back away along `dir`, stun and recovery, or death.
+    virtual void Hit(const engine::Vec3& dir, float damage, bool isSlow);
+    /// Kills the fighter when it stands outside the arena; true when it did.
+    bool CheckDrop(const engine::Vec3& force);
+    void SetDead();
+    void ApplyForce(engine::Rigidbody* body) const;
+    /// Hides the fighter and leaves a grey ragdoll in its place; null without a ragdoll template.
+    virtual Ragdoll* ActiveRagdoll();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    /// The stick (h, v), each in [-1, 1]; the joystick's, zero without one.
+    virtual engine::Vec2 ReadStick() const;
+
+private:
+    void RegisterEnemy();
+    void HeroControl();
+    void EnemyWindUp();
+    /// Takes `damage` internal units and shows it; true when the shown health fell below 1.
+    bool TakeDamage(float damage);
+    void Die(const engine::Vec3& dir, bool isSlow);
+    void KnockBack(const engine::Vec3& dir);
+    /// The dash state a finished or struck-short dash leaves: not attacking, free to walk.
+    void EndDash();
+    void StopDashTweens();
+    float StrikeDamage() const;
+    /// Enemy: registered with the match; then stats assigned and health set.
+    void SpawnOutfitModel();
+    bool registered_ = false;
+    bool outfitSubscribed_ = false;
+    bool ready_ = false;
+};

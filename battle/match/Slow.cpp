@@ -1,0 +1,61 @@
+#include "battle/match/Slow.h"
+
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+using engine::Time;
+
+void from_json(const nlohmann::json& j, SlowProfile& p) {
+    p.duration = j.value("duration", 0.1f);
+    p.timeScale = j.value("timeScale", 0.1f);
+}
+
+void Slow::Apply(float scale) {
+    Time::SetTimeScale(scale);
+    Time::SetFixedDeltaTime(scale * kStep);
+}
+
+void Slow::Awake() {
+    Manager = this;
+    currentScale = DefaultSlowScale;
+}
+
+void Slow::OnDestroy() {
+    // The next scene starts at full speed even if this one ended frozen.
+    if (Manager.get() == this) Apply(1.0f);
+}
+
+void Slow::SlowDown(float seconds, float timeScale) {
+    duration = seconds;
+    currentScale = timeScale;
+}
+
+void Slow::SlowDown() {
+    duration = 1e9f;
+    Apply(DefaultSlowScale);
+}
+
+void Slow::ReleasesTime() {
+    duration = 0.0f;
+    Time::SetFixedDeltaTime(Time::timeScale() * kStep);
+    Time::SetTimeScale(1.0f);
+}
+
+void Slow::ForcePause(bool active) {
+    forcePause_ = active;
+    if (active) Apply(0.0f);
+    else Apply(duration > 0.0f ? currentScale : 1.0f);
+}
+
+void Slow::Update() {
+    if (forcePause_) return;
+    if (duration > 0.0f) {
+        duration -= Time::deltaTime();
+        Apply(currentScale);
+        return;
+    }
+    Time::SetFixedDeltaTime(Time::timeScale() * kStep);
+    currentScale = DefaultSlowScale;
+    Time::SetTimeScale(std::min(1.0f, Time::timeScale() + 0.1f));
+}
