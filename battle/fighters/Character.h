@@ -27,6 +27,8 @@ class Ragdoll;
 ///
 /// Left dormant until weapons, pets, shields and jails exist: the weapon swing and weapon control,
 /// the pet's bite, the shield bounce and jail breaking (see the marked hooks in the source).
+/// Sources: Character.cpp (start-up, stats, win), CharacterDash.cpp (charge and dash),
+/// CharacterMove.cpp (walking), CharacterHits.cpp (contacts, hits, death).
 class Character : public Nimbrel::Scripts::Application::Entity {
 public:
     static constexpr float MaxPower = 5.0f;
@@ -167,7 +169,8 @@ protected:
     /// The stick (h, v), each in [-1, 1]; the joystick's, zero without one.
     virtual engine::Vec2 ReadStick() const;
 
-private:
+    // The steps of start-up, control, hits and death, for the fighter variants to reuse.
+    /// Enemy: registered with the match; then stats assigned and health set.
     void RegisterEnemy();
     void HeroControl();
     void EnemyWindUp();
@@ -179,8 +182,10 @@ private:
     void EndDash();
     void StopDashTweens();
     float StrikeDamage() const;
-    /// Enemy: registered with the match; then stats assigned and health set.
+    /// The hero's model, a copy of the worn outfit's.
     void SpawnOutfitModel();
+
+private:
     bool registered_ = false;
     bool outfitSubscribed_ = false;
     bool ready_ = false;

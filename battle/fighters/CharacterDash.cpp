@@ -1,0 +1,131 @@
+#include "battle/fighters/Character.h"
+
+#include "battle/camera/CameraFollow.h"
+#include "battle/fighters/FighterFx.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Time.h"
+#include "engine/kit/ObjectPool.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweening.h"
+#include "engine/ui/Joystick.h"
+
+// Charging and the dash: power grows while the stick is held (the enemy's wind-up charges too),
+// the release dashes `power` world units forward and slides on.
+
+using namespace engine;
+
+namespace {
+/// Radius of the forward sweep made at a dash or shot release, world units.
+constexpr float kSweepRadius = 0.5f;
+} // namespace
+
+Vec2 Character::ReadStick() const {
+    if (!joystick) return Vec2(0.0f);
+    return Vec2(joystick->Horizontal(), joystick->Vertical());
+}
+
+void Character::Update() {
+    if (isEnemy && !ready_) RegisterEnemy();
+    if (!canMove) return;
+    if (!isEnemy) HeroControl();
+    else if (canAttack) EnemyWindUp();
+}
+
+void Character::HeroControl() {
+    // Hook: with a weapon in hand the stick only charges the attack zone and the swing comes from
+    // the joystick's pointer-up; weapons do not exist yet.
+    const Vec2 stick = ReadStick();
+    if (stick.x != 0.0f || stick.y != 0.0f) {
+        direction = Vec3(stick.x, 0.0f, stick.y);
+        FighterFx::SetBool(animator.get(), "Run", true);
+        AddPower();
+    } else {
+        ReleasePower();
+        FighterFx::SetBool(animator.get(), "Run", false);
+    }
+}
+
+void Character::UpdateArrow(float value) {
+    if (arrow) arrow->SetSize(Vec2(value, 1.0f));
+}
+
+void Character::AddPower() {
+    if (arrow) arrow->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    if (power < MaxPower) power += (isEnemy ? Time::fixedDeltaTime() : Time::deltaTime()) * speedPowerUp;
+    else power = MaxPower;
+    UpdateArrow(power);
+    if (!isEnemy && CameraFollow::Manager) CameraFollow::Manager->Zoom(power / MaxPower);
+}
+
+void Character::ResetPower() {
+    power = 0.0f;
+    UpdateArrow(0.0f);
+}
+
+void Character::ReleasePower() {
+    if (arrow) arrow->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+    if (power < MinPower) direction = Vec3(0.0f);
+    // Hook: a shooter (isShot) fires here instead of dashing once shooters exist.
+    else Dash();
+    power = 0.0f;
+    UpdateArrow(0.0f);
+}
+
+void Character::Dash() {
+    Transform* t = transform();
+    FighterFx::PlaySound(&Ostra::Common::SoundTable::dash);
+    if (dashEffect) {
+        const Vec3 yaw = Quaternion::EulerAngles(t->rotation());
+        if (GameObject* fx = ObjectPool::Spawn(dashEffect, t->position(), Quaternion::Euler(-31.0f, yaw.y, 0.0f)))
+            ObjectPool::Despawn(fx, 2.0f);
+    }
+    // Off and on again: the colliders are registered anew with the physics world for every dash.
+    ActiveColliders(false);
+    isAttack = true;
+    ActiveColliders(true);
+    canMove = false;
+    FighterFx::Trigger(animator.get(), "Fly");
+    FighterFx::SetBool(animator.get(), "StopFly", false);
+
+    const float d = power * t->localScale().z;
+    const Vec3 forward = glm::normalize(t->forward());
+    slowHit = false;
+    if (!isEnemy) {
+        RaycastHit hit;
+        if (Physics::SphereCast(t->position() + forward, kSweepRadius, forward, hit, d, Physics::kAllLayers))
+            onBeginDash.Invoke(d, hit.transform);
+        else
+            slowHit = true;
+    }
+    const float p = power / MaxPower;
+    DOMove(t, t->position() + forward * d, durationDash)
+        .SetSpeedBased()
+        .SetEase(Ease::Linear)
+        .SetTarget(gameObject())
+        .OnComplete([this, p] {
+            Transform* self = transform();
+            DOMove(self, self->position() + glm::normalize(self->forward()) * (2.0f * p), kSlideSeconds)
+                .SetTarget(gameObject());
+            DashDone();
+        });
+    if (!isEnemy && CameraFollow::Manager) CameraFollow::Manager->DoZoomToDefault(0.3f);
+}
+
+void Character::DashDone() {
+    // Hook: a fighter with a weapon in hand ends its swing elsewhere.
+    EndDash();
+    FighterFx::SetBool(animator.get(), "StopFly", true);
+    CheckDrop(glm::normalize(transform()->forward()));
+}
+
+void Character::EndDash() {
+    onDashDone.Invoke();
+    isAttack = false;
+    direction = Vec3(0.0f);
+    canMove = true;
+    attacked.clear();
+}
+
+void Character::StopDashTweens() { Tweens::Kill(gameObject()); }
