@@ -3,6 +3,7 @@
 // physics sources include this header.
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/ShapeGeometry.h"
@@ -69,6 +70,15 @@ struct PhysicsProxy {
     std::vector<int> triggers; ///< Body: trigger proxies riding on it
 };
 
+// Shared by the scene's sources.
+/// A new Bullet shape of these dimensions, owned by the caller.
+btCollisionShape* MakeShape(const ShapeDims& d);
+/// Material combine modes ride in a collision object's user index 3: bits 0-1 friction, bits 2-3
+/// bounce.
+int MaterialBits(const PhysicMaterial& m);
+/// The broadphase group of a layer.
+inline int LayerGroup(int layer) { return static_cast<int>(1u << layer); }
+
 /// Settings that survive world rebuilds.
 struct PhysicsSettings {
     Vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -82,6 +92,9 @@ struct PhysicsSettings {
 /// its colliders enabled together are built once). Removal is immediate because the component may
 /// be freed right after. Contacts are tracked by collider ids (dense, reused) so a pair keeps its
 /// state while its proxies are rebuilt.
+///
+/// Its sources: PhysicsScene.cpp (world, settings), PhysicsSceneProxies.cpp (registration and
+/// building), PhysicsSceneJoints.cpp, PhysicsSceneStep.cpp, PhysicsSceneContacts.cpp.
 class PhysicsScene {
 public:
     PhysicsScene();
