@@ -1,6 +1,7 @@
 #pragma once
 // Internal to engine/tween: the pool of tween records and the frame update. Game code uses
-// Tweens, Tween and Sequence.
+// Tweens, Tween and Sequence. Sources: TweenManager.cpp (pool, frame pass), TweenPlayback.cpp
+// (callbacks, moving to a time), TweenStartup.cpp, TweenManagerControls.cpp, SequenceBuilding.cpp.
 #include "engine/core/Application.h"
 #include "engine/tween/TweenControls.h"
 #include "engine/tween/TweenRecord.h"

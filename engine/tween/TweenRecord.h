@@ -7,6 +7,8 @@
 #include "engine/tween/TweenKey.h"
 #include "engine/tween/TweenValue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -120,5 +122,24 @@ struct TweenRecord {
 
     bool IsRoot() const { return parent == kNoIndex; }
 };
+
+// Shorthands of the manager's sources for the four floats a record carries.
+inline Vec3 Xyz(const Vec4& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec4 Pack3(const Vec3& v) {
+    return {v.x, v.y, v.z, 0.0f};
+}
+inline Quat ToQuat(const Vec4& v) {
+    return TweenValue<Quat>::Unpack(v);
+}
+inline Vec4 FromQuat(const Quat& q) {
+    return TweenValue<Quat>::Pack(q);
+}
+
+/// Way points of a punch or shake over its duration: `vibrato` per second, at least 2.
+inline int PathPoints(const TweenRecord& r) {
+    return std::max(2, static_cast<int>(std::lround(static_cast<float>(r.vibrato) * r.duration)));
+}
 
 } // namespace engine::detail
