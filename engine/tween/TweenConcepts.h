@@ -8,66 +8,41 @@
 
 namespace engine {
 
-template <typename T>
-concept HasColor = requires(T& t, const Color& c) {
-    { t.color() } -> std::convertible_to<Color>;
-    t.SetColor(c);
-};
-template <typename T>
-concept HasAlpha = requires(T& t, float a) {
-    { t.alpha() } -> std::convertible_to<float>;
-    t.SetAlpha(a);
-};
-template <typename T>
-concept HasFillAmount = requires(T& t, float f) {
-    { t.fillAmount() } -> std::convertible_to<float>;
-    t.SetFillAmount(f);
-};
-template <typename T>
-concept HasAnchoredPosition = requires(T& t, const Vec2& p) {
-    { t.anchoredPosition() } -> std::convertible_to<Vec2>;
-    t.SetAnchoredPosition(p);
-};
-template <typename T>
-concept HasAnchoredPosition3D = requires(T& t, const Vec3& p) {
-    { t.anchoredPosition3D() } -> std::convertible_to<Vec3>;
-    t.SetAnchoredPosition3D(p);
-};
-template <typename T>
-concept HasSizeDelta = requires(T& t, const Vec2& s) {
-    { t.sizeDelta() } -> std::convertible_to<Vec2>;
-    t.SetSizeDelta(s);
-};
-template <typename T>
-concept HasOffsetMin = requires(T& t, const Vec2& o) {
-    { t.offsetMin() } -> std::convertible_to<Vec2>;
-    t.SetOffsetMin(o);
-};
-template <typename T>
-concept HasOffsetMax = requires(T& t, const Vec2& o) {
-    { t.offsetMax() } -> std::convertible_to<Vec2>;
-    t.SetOffsetMax(o);
-};
-template <typename T>
-concept HasFieldOfView = requires(T& t, float f) {
-    { t.fieldOfView() } -> std::convertible_to<float>;
-    t.SetFieldOfView(f);
-};
-template <typename T>
-concept HasBackgroundColor = requires(T& t, const Color& c) {
-    { t.backgroundColor() } -> std::convertible_to<Color>;
-    t.SetBackgroundColor(c);
-};
-template <typename T>
-concept HasVolume = requires(T& t, float v) {
-    { t.volume() } -> std::convertible_to<float>;
-    t.SetVolume(v);
-};
-template <typename T>
-concept HasPitch = requires(T& t, float p) {
-    { t.pitch() } -> std::convertible_to<float>;
-    t.SetPitch(p);
-};
+/// `Name<T>`: `t.getter()` converts to `Type` and `t.Setter(value)` takes one.
+#define NIMBREL_TWEEN_PROPERTY(Name, Type, getter, Setter)                                                     \
+    template <typename T>                                                                                      \
+    concept Name = requires(T& t, const Type& v) {                                                             \
+        { t.getter() } -> std::convertible_to<Type>;                                                           \
+        t.Setter(v);                                                                                           \
+    }
+/// Materials' named properties: `t.Getter(name)` and `t.Setter(name, value)`.
+#define NIMBREL_TWEEN_NAMED_PROPERTY(Name, Type, Getter, Setter)                                               \
+    template <typename T>                                                                                      \
+    concept Name = requires(T& t, const char* name, const Type& v) {                                           \
+        { t.Getter(name) } -> std::convertible_to<Type>;                                                       \
+        t.Setter(name, v);                                                                                     \
+    }
+
+NIMBREL_TWEEN_PROPERTY(HasColor, Color, color, SetColor);
+NIMBREL_TWEEN_PROPERTY(HasAlpha, float, alpha, SetAlpha);
+NIMBREL_TWEEN_PROPERTY(HasFillAmount, float, fillAmount, SetFillAmount);
+NIMBREL_TWEEN_PROPERTY(HasAnchoredPosition, Vec2, anchoredPosition, SetAnchoredPosition);
+NIMBREL_TWEEN_PROPERTY(HasAnchoredPosition3D, Vec3, anchoredPosition3D, SetAnchoredPosition3D);
+NIMBREL_TWEEN_PROPERTY(HasSizeDelta, Vec2, sizeDelta, SetSizeDelta);
+NIMBREL_TWEEN_PROPERTY(HasOffsetMin, Vec2, offsetMin, SetOffsetMin);
+NIMBREL_TWEEN_PROPERTY(HasOffsetMax, Vec2, offsetMax, SetOffsetMax);
+NIMBREL_TWEEN_PROPERTY(HasFieldOfView, float, fieldOfView, SetFieldOfView);
+NIMBREL_TWEEN_PROPERTY(HasBackgroundColor, Color, backgroundColor, SetBackgroundColor);
+NIMBREL_TWEEN_PROPERTY(HasVolume, float, volume, SetVolume);
+NIMBREL_TWEEN_PROPERTY(HasPitch, float, pitch, SetPitch);
+NIMBREL_TWEEN_NAMED_PROPERTY(HasNamedColor, Color, GetColor, SetColor);
+NIMBREL_TWEEN_NAMED_PROPERTY(HasNamedFloat, float, GetFloat, SetFloat);
+NIMBREL_TWEEN_NAMED_PROPERTY(HasNamedVector, Vec4, GetVector, SetVector);
+NIMBREL_TWEEN_NAMED_PROPERTY(HasNamedTextureOffset, Vec2, GetTextureOffset, SetTextureOffset);
+
+#undef NIMBREL_TWEEN_PROPERTY
+#undef NIMBREL_TWEEN_NAMED_PROPERTY
+
 /// Line renderers: a colour at each end.
 template <typename T>
 concept HasLineColors = requires(T& t, const Color& c) {
@@ -75,28 +50,6 @@ concept HasLineColors = requires(T& t, const Color& c) {
     { t.endColor() } -> std::convertible_to<Color>;
     t.SetStartColor(c);
     t.SetEndColor(c);
-};
-
-/// Materials: named properties.
-template <typename T>
-concept HasNamedColor = requires(T& t, const char* name, const Color& c) {
-    { t.GetColor(name) } -> std::convertible_to<Color>;
-    t.SetColor(name, c);
-};
-template <typename T>
-concept HasNamedFloat = requires(T& t, const char* name, float f) {
-    { t.GetFloat(name) } -> std::convertible_to<float>;
-    t.SetFloat(name, f);
-};
-template <typename T>
-concept HasNamedVector = requires(T& t, const char* name, const Vec4& v) {
-    { t.GetVector(name) } -> std::convertible_to<Vec4>;
-    t.SetVector(name, v);
-};
-template <typename T>
-concept HasNamedTextureOffset = requires(T& t, const char* name, const Vec2& o) {
-    { t.GetTextureOffset(name) } -> std::convertible_to<Vec2>;
-    t.SetTextureOffset(name, o);
 };
 
 /// Renderers: `material()` gives (a pointer to) the renderer's own material, which has a colour.
