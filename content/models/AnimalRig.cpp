@@ -26,9 +26,7 @@ float Hash(int i, int salt) {
 }
 
 void Blob(MeshBuilder& b, const Vec3& at, const Vec3& size) {
-    b.PushTransform(at, QuatIdentity, size);
-    b.AddIcosphere(0.5f, 1);
-    b.PopTransform();
+    K::Placed(b, at, QuatIdentity, size)->AddIcosphere(0.5f, 1);
 }
 
 bool Upright(const AnimalLook& l) { return l.legCount == 2; }
@@ -40,23 +38,20 @@ void BodyMesh(MeshBuilder& b, const AnimalLook& l) {
     b.AddRoundedBox(s, r, 2);
     if (l.pattern == PatternStyle::Belly || l.belly != l.body) {
         b.SetColor(l.belly);
-        if (Upright(l)) {
-            b.PushTransform(Vec3(0, -s.y * 0.05f, s.z * 0.12f));
-            b.AddRoundedBox(Vec3(s.x * 0.78f, s.y * 0.8f, s.z * 0.8f), r * 0.8f, 2);
-        } else {
-            b.PushTransform(Vec3(0, -s.y * 0.12f, 0.0f));
-            b.AddRoundedBox(Vec3(s.x * 0.8f, s.y * 0.8f, s.z * 0.9f), r * 0.8f, 2);
-        }
-        b.PopTransform();
+        if (Upright(l))
+            K::Placed(b, Vec3(0, -s.y * 0.05f, s.z * 0.12f))
+                ->AddRoundedBox(Vec3(s.x * 0.78f, s.y * 0.8f, s.z * 0.8f), r * 0.8f, 2);
+        else
+            K::Placed(b, Vec3(0, -s.y * 0.12f, 0.0f))
+                ->AddRoundedBox(Vec3(s.x * 0.8f, s.y * 0.8f, s.z * 0.9f), r * 0.8f, 2);
     }
     b.SetColor(l.accent);
     switch (l.pattern) {
     case PatternStyle::Stripes:
         for (int i = 0; i < 4; ++i) {
             float z = -s.z * 0.32f + s.z * 0.2f * i;
-            b.PushTransform(Vec3(0, s.y * 0.04f, z));
-            b.AddRoundedBox(Vec3(s.x * 1.03f, s.y * 0.96f, 0.06f), r * 1.02f, 2);
-            b.PopTransform();
+            K::Placed(b, Vec3(0, s.y * 0.04f, z))
+                ->AddRoundedBox(Vec3(s.x * 1.03f, s.y * 0.96f, 0.06f), r * 1.02f, 2);
         }
         break;
     case PatternStyle::Spots:
@@ -70,9 +65,8 @@ void BodyMesh(MeshBuilder& b, const AnimalLook& l) {
         for (int i = 0; i < (l.eyePatches ? 1 : 4); ++i) {
             if (l.eyePatches) {
                 // A dark band over the shoulders.
-                b.PushTransform(Vec3(0, 0.01f, s.z * 0.18f));
-                b.AddRoundedBox(Vec3(s.x * 1.03f, s.y * 1.02f, s.z * 0.3f), r * 1.02f, 2);
-                b.PopTransform();
+                K::Placed(b, Vec3(0, 0.01f, s.z * 0.18f))
+                    ->AddRoundedBox(Vec3(s.x * 1.03f, s.y * 1.02f, s.z * 0.3f), r * 1.02f, 2);
                 break;
             }
             float side = i % 2 == 0 ? -1.0f : 1.0f;
@@ -97,18 +91,16 @@ void Eyes(MeshBuilder& b, float hs, float frontZ, const AnimalLook& l) {
     for (float side : {-1.0f, 1.0f}) {
         if (l.eyePatches) {
             b.SetColor(l.accent);
-            b.PushTransform(Vec3(side * hs * 0.22f, hs * 0.5f, frontZ - 0.005f), Quaternion::Euler(0, 0, side * 25));
-            b.AddRoundedBox(Vec3(hs * 0.26f, hs * 0.32f, 0.05f), 0.03f, 1);
-            b.PopTransform();
+            K::Placed(b, Vec3(side * hs * 0.22f, hs * 0.5f, frontZ - 0.005f),
+                      Quaternion::Euler(0, 0, side * 25))
+                ->AddRoundedBox(Vec3(hs * 0.26f, hs * 0.32f, 0.05f), 0.03f, 1);
         }
         b.SetColor(Palette::eye);
-        b.PushTransform(Vec3(side * hs * 0.22f, hs * 0.5f, frontZ + 0.01f));
-        b.AddRoundedBox(Vec3(hs * 0.15f, hs * 0.2f, 0.05f), 0.02f, 1);
-        b.PopTransform();
+        K::Placed(b, Vec3(side * hs * 0.22f, hs * 0.5f, frontZ + 0.01f))
+            ->AddRoundedBox(Vec3(hs * 0.15f, hs * 0.2f, 0.05f), 0.02f, 1);
         b.SetColor(Palette::eyeShine);
-        b.PushTransform(Vec3(side * hs * 0.22f + hs * 0.03f, hs * 0.56f, frontZ + 0.04f));
-        b.AddBox(Vec3(hs * 0.05f, hs * 0.06f, 0.02f));
-        b.PopTransform();
+        K::Placed(b, Vec3(side * hs * 0.22f + hs * 0.03f, hs * 0.56f, frontZ + 0.04f))
+            ->AddBox(Vec3(hs * 0.05f, hs * 0.06f, 0.02f));
     }
 }
 
@@ -119,46 +111,42 @@ void Ears(MeshBuilder& b, float hs, const AnimalLook& l) {
         case EarStyle::None: break;
         case EarStyle::Pointy:
             b.SetColor(l.body);
-            b.PushTransform(Vec3(side * hs * 0.3f, top + hs * 0.1f, hs * 0.2f), Quaternion::Euler(-8, 0, -side * 14));
-            b.AddCone(hs * 0.17f, hs * 0.34f, 4);
-            b.PopTransform();
+            K::Placed(b, Vec3(side * hs * 0.3f, top + hs * 0.1f, hs * 0.2f),
+                      Quaternion::Euler(-8, 0, -side * 14))
+                ->AddCone(hs * 0.17f, hs * 0.34f, 4);
             b.SetColor(l.accent);
-            b.PushTransform(Vec3(side * hs * 0.3f, top + hs * 0.25f, hs * 0.21f), Quaternion::Euler(-8, 0, -side * 14));
-            b.AddCone(hs * 0.06f, hs * 0.08f, 4);
-            b.PopTransform();
+            K::Placed(b, Vec3(side * hs * 0.3f, top + hs * 0.25f, hs * 0.21f),
+                      Quaternion::Euler(-8, 0, -side * 14))
+                ->AddCone(hs * 0.06f, hs * 0.08f, 4);
             break;
         case EarStyle::Round:
             b.SetColor(l.pattern == PatternStyle::Patches && l.eyePatches ? l.accent : l.body);
-            b.PushTransform(Vec3(side * hs * 0.36f, top, hs * 0.2f), QuatIdentity, Vec3(1.0f, 1.0f, 0.45f));
-            b.AddIcosphere(hs * 0.16f, 1);
-            b.PopTransform();
+            K::Placed(b, Vec3(side * hs * 0.36f, top, hs * 0.2f), QuatIdentity, Vec3(1.0f, 1.0f, 0.45f))
+                ->AddIcosphere(hs * 0.16f, 1);
             break;
         case EarStyle::Long:
             b.SetColor(l.body);
-            b.PushTransform(Vec3(side * hs * 0.18f, top + hs * 0.38f, hs * 0.15f), Quaternion::Euler(-10, 0, -side * 8),
-                            Vec3(1.0f, 1.0f, 0.5f));
-            b.AddCapsule(hs * 0.11f, hs * 0.8f, 6, 2);
-            b.PopTransform();
+            K::Placed(b, Vec3(side * hs * 0.18f, top + hs * 0.38f, hs * 0.15f),
+                      Quaternion::Euler(-10, 0, -side * 8), Vec3(1.0f, 1.0f, 0.5f))
+                ->AddCapsule(hs * 0.11f, hs * 0.8f, 6, 2);
             b.SetColor(l.accent);
-            b.PushTransform(Vec3(side * hs * 0.18f, top + hs * 0.4f, hs * 0.19f), Quaternion::Euler(-10, 0, -side * 8),
-                            Vec3(0.6f, 0.85f, 0.3f));
-            b.AddCapsule(hs * 0.11f, hs * 0.7f, 6, 2);
-            b.PopTransform();
+            K::Placed(b, Vec3(side * hs * 0.18f, top + hs * 0.4f, hs * 0.19f),
+                      Quaternion::Euler(-10, 0, -side * 8), Vec3(0.6f, 0.85f, 0.3f))
+                ->AddCapsule(hs * 0.11f, hs * 0.7f, 6, 2);
             break;
-        case EarStyle::Floppy:
-            b.SetColor(l.snoutStyle == SnoutStyle::Trunk ? l.accent : l.body * Color(0.85f, 0.85f, 0.85f, 1));
-            b.PushTransform(Vec3(side * hs * 0.52f, hs * 0.55f, hs * 0.05f), Quaternion::Euler(0, 0, side * 18));
-            b.AddRoundedBox(Vec3(hs * (l.snoutStyle == SnoutStyle::Trunk ? 0.14f : 0.12f),
-                                 hs * (l.snoutStyle == SnoutStyle::Trunk ? 0.7f : 0.5f),
-                                 hs * (l.snoutStyle == SnoutStyle::Trunk ? 0.6f : 0.3f)),
-                            0.03f, 1);
-            b.PopTransform();
+        case EarStyle::Floppy: {
+            // An elephant's ears are big accent-coloured flaps.
+            const bool trunk = l.snoutStyle == SnoutStyle::Trunk;
+            b.SetColor(trunk ? l.accent : l.body * Color(0.85f, 0.85f, 0.85f, 1));
+            K::Placed(b, Vec3(side * hs * 0.52f, hs * 0.55f, hs * 0.05f), Quaternion::Euler(0, 0, side * 18))
+                ->AddRoundedBox(hs * (trunk ? Vec3(0.14f, 0.7f, 0.6f) : Vec3(0.12f, 0.5f, 0.3f)), 0.03f, 1);
             break;
+        }
         case EarStyle::Tufts:
             b.SetColor(l.accent);
-            b.PushTransform(Vec3(side * hs * 0.32f, top + hs * 0.05f, hs * 0.2f), Quaternion::Euler(0, 0, -side * 30));
-            b.AddCone(hs * 0.1f, hs * 0.28f, 4);
-            b.PopTransform();
+            K::Placed(b, Vec3(side * hs * 0.32f, top + hs * 0.05f, hs * 0.2f),
+                      Quaternion::Euler(0, 0, -side * 30))
+                ->AddCone(hs * 0.1f, hs * 0.28f, 4);
             break;
         }
     }
@@ -169,45 +157,37 @@ void Snout(MeshBuilder& b, float hs, float frontZ, const AnimalLook& l) {
     switch (l.snoutStyle) {
     case SnoutStyle::None:
         b.SetColor(Palette::pink);
-        b.PushTransform(Vec3(0, hs * 0.34f, frontZ + 0.01f));
-        b.AddBox(Vec3(hs * 0.1f, hs * 0.07f, 0.03f));
-        b.PopTransform();
+        K::Placed(b, Vec3(0, hs * 0.34f, frontZ + 0.01f))->AddBox(Vec3(hs * 0.1f, hs * 0.07f, 0.03f));
         return;
     case SnoutStyle::Short:
     case SnoutStyle::Long: {
         float len = l.snoutStyle == SnoutStyle::Long ? hs * 0.36f : hs * 0.2f;
-        b.PushTransform(Vec3(0, hs * 0.3f, frontZ + len * 0.5f - 0.02f));
-        b.AddRoundedBox(Vec3(hs * 0.46f, hs * 0.3f, len), 0.05f, 1);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, hs * 0.3f, frontZ + len * 0.5f - 0.02f))
+            ->AddRoundedBox(Vec3(hs * 0.46f, hs * 0.3f, len), 0.05f, 1);
         b.SetColor(Palette::eye);
-        b.PushTransform(Vec3(0, hs * 0.4f, frontZ + len - 0.01f));
-        b.AddRoundedBox(Vec3(hs * 0.16f, hs * 0.1f, 0.06f), 0.02f, 1);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, hs * 0.4f, frontZ + len - 0.01f))
+            ->AddRoundedBox(Vec3(hs * 0.16f, hs * 0.1f, 0.06f), 0.02f, 1);
         return;
     }
     case SnoutStyle::Flat:
-        b.PushTransform(Vec3(0, hs * 0.3f, frontZ + 0.03f), Quaternion::Euler(90, 0, 0));
-        b.AddCylinder(hs * 0.2f, 0.08f, 10);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, hs * 0.3f, frontZ + 0.03f), Quaternion::Euler(90, 0, 0))
+            ->AddCylinder(hs * 0.2f, 0.08f, 10);
         b.SetColor(l.snout * Color(0.7f, 0.5f, 0.55f, 1));
         for (float side : {-1.0f, 1.0f}) {
-            b.PushTransform(Vec3(side * hs * 0.07f, hs * 0.3f, frontZ + 0.07f));
-            b.AddBox(Vec3(hs * 0.06f, hs * 0.09f, 0.02f));
-            b.PopTransform();
+            K::Placed(b, Vec3(side * hs * 0.07f, hs * 0.3f, frontZ + 0.07f))
+                ->AddBox(Vec3(hs * 0.06f, hs * 0.09f, 0.02f));
         }
         return;
     case SnoutStyle::Beak:
-        b.PushTransform(Vec3(0, hs * 0.32f, frontZ + hs * 0.12f), Quaternion::Euler(90, 0, 0));
-        b.AddCone(hs * 0.16f, hs * 0.3f, 4);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, hs * 0.32f, frontZ + hs * 0.12f), Quaternion::Euler(90, 0, 0))
+            ->AddCone(hs * 0.16f, hs * 0.3f, 4);
         return;
     case SnoutStyle::Trunk:
         for (int i = 0; i < 4; ++i) {
             float t = static_cast<float>(i);
-            b.PushTransform(Vec3(0, hs * (0.28f - 0.14f * t), frontZ + hs * (0.12f + 0.06f * t - 0.02f * t * t)),
-                            Quaternion::Euler(40.0f + 25.0f * t, 0, 0));
-            b.AddFrustum(hs * (0.15f - 0.02f * t), hs * (0.13f - 0.02f * t), hs * 0.22f, 8);
-            b.PopTransform();
+            K::Placed(b, Vec3(0, hs * (0.28f - 0.14f * t), frontZ + hs * (0.12f + 0.06f * t - 0.02f * t * t)),
+                      Quaternion::Euler(40.0f + 25.0f * t, 0, 0))
+                ->AddFrustum(hs * (0.15f - 0.02f * t), hs * (0.13f - 0.02f * t), hs * 0.22f, 8);
         }
         return;
     }
@@ -220,20 +200,20 @@ void Extra(MeshBuilder& b, float hs, const AnimalLook& l) {
     case HeadExtra::Horns:
         b.SetColor(Palette::cream);
         for (float side : {-1.0f, 1.0f}) {
-            b.PushTransform(Vec3(side * hs * 0.32f, top + hs * 0.05f, hs * 0.1f), Quaternion::Euler(0, 0, -side * 40));
-            b.AddCone(hs * 0.07f, hs * 0.24f, 5);
-            b.PopTransform();
+            K::Placed(b, Vec3(side * hs * 0.32f, top + hs * 0.05f, hs * 0.1f),
+                      Quaternion::Euler(0, 0, -side * 40))
+                ->AddCone(hs * 0.07f, hs * 0.24f, 5);
         }
         return;
     case HeadExtra::Antlers:
         b.SetColor(Palette::woodDark);
         for (float side : {-1.0f, 1.0f}) {
-            b.PushTransform(Vec3(side * hs * 0.22f, top + hs * 0.2f, hs * 0.05f), Quaternion::Euler(0, 0, -side * 20));
-            b.AddCylinder(hs * 0.04f, hs * 0.45f, 5);
-            b.PopTransform();
-            b.PushTransform(Vec3(side * hs * 0.34f, top + hs * 0.32f, hs * 0.05f), Quaternion::Euler(0, 0, -side * 65));
-            b.AddCylinder(hs * 0.035f, hs * 0.28f, 5);
-            b.PopTransform();
+            K::Placed(b, Vec3(side * hs * 0.22f, top + hs * 0.2f, hs * 0.05f),
+                      Quaternion::Euler(0, 0, -side * 20))
+                ->AddCylinder(hs * 0.04f, hs * 0.45f, 5);
+            K::Placed(b, Vec3(side * hs * 0.34f, top + hs * 0.32f, hs * 0.05f),
+                      Quaternion::Euler(0, 0, -side * 65))
+                ->AddCylinder(hs * 0.035f, hs * 0.28f, 5);
         }
         return;
     case HeadExtra::Mane:
@@ -246,18 +226,16 @@ void Extra(MeshBuilder& b, float hs, const AnimalLook& l) {
     case HeadExtra::Crest:
         b.SetColor(l.accent);
         for (int i = -1; i <= 1; ++i) {
-            b.PushTransform(Vec3(i * hs * 0.1f, top + hs * 0.15f, 0), Quaternion::Euler(0, 0, -i * 20.0f));
-            b.AddCylinder(hs * 0.02f, hs * 0.3f, 4);
-            b.PopTransform();
+            K::Placed(b, Vec3(i * hs * 0.1f, top + hs * 0.15f, 0), Quaternion::Euler(0, 0, -i * 20.0f))
+                ->AddCylinder(hs * 0.02f, hs * 0.3f, 4);
             Blob(b, Vec3(i * hs * 0.16f, top + hs * 0.32f, 0), Vec3(hs * 0.1f));
         }
         return;
     case HeadExtra::Comb:
         b.SetColor(Palette::enemyRed);
         for (int i = 0; i < 3; ++i) Blob(b, Vec3(0, top + hs * 0.06f, hs * (0.2f - 0.15f * i)), Vec3(hs * 0.1f, hs * 0.2f, hs * 0.16f));
-        b.PushTransform(Vec3(0, hs * 0.12f, hs * 0.5f));
-        b.AddRoundedBox(Vec3(hs * 0.12f, hs * 0.16f, hs * 0.08f), 0.02f, 1);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, hs * 0.12f, hs * 0.5f))
+            ->AddRoundedBox(Vec3(hs * 0.12f, hs * 0.16f, hs * 0.08f), 0.02f, 1);
         return;
     }
 }
@@ -266,15 +244,13 @@ std::shared_ptr<Mesh> HeadMesh(const AnimalLook& l) {
     return K::Mesh("animal/" + l.name + "/head", [&](MeshBuilder& b) {
         const float hs = l.headSize;
         b.SetColor(l.body);
-        b.PushTransform(Vec3(0, hs * 0.45f, hs * 0.1f));
-        b.AddRoundedBox(Vec3(hs, hs * 0.9f, hs * 0.86f), hs * 0.26f, 2);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, hs * 0.45f, hs * 0.1f))
+            ->AddRoundedBox(Vec3(hs, hs * 0.9f, hs * 0.86f), hs * 0.26f, 2);
         const float frontZ = hs * 0.1f + hs * 0.43f;
         if (l.belly != l.body && l.snoutStyle != SnoutStyle::Beak) {
             b.SetColor(l.belly);
-            b.PushTransform(Vec3(0, hs * 0.3f, frontZ - 0.03f));
-            b.AddRoundedBox(Vec3(hs * 0.6f, hs * 0.36f, 0.08f), 0.03f, 1);
-            b.PopTransform();
+            K::Placed(b, Vec3(0, hs * 0.3f, frontZ - 0.03f))
+                ->AddRoundedBox(Vec3(hs * 0.6f, hs * 0.36f, 0.08f), 0.03f, 1);
         }
         Eyes(b, hs, frontZ, l);
         Ears(b, hs, l);
@@ -289,32 +265,22 @@ std::shared_ptr<Mesh> TailMesh(const AnimalLook& l) {
         switch (l.tail) {
         case TailStyle::None: break;
         case TailStyle::Short:
-            b.PushTransform(Vec3(0, 0.02f, -0.06f), Quaternion::Euler(-60, 0, 0));
-            b.AddCapsule(0.07f, 0.22f, 6, 2);
-            b.PopTransform();
+            K::Placed(b, Vec3(0, 0.02f, -0.06f), Quaternion::Euler(-60, 0, 0))
+                ->AddCapsule(0.07f, 0.22f, 6, 2);
             break;
         case TailStyle::Long:
-            b.PushTransform(Vec3(0, 0.1f, -0.2f), Quaternion::Euler(-62, 0, 0));
-            b.AddCapsule(0.055f, 0.48f, 6, 2);
-            b.PopTransform();
+            K::Placed(b, Vec3(0, 0.1f, -0.2f), Quaternion::Euler(-62, 0, 0))->AddCapsule(0.055f, 0.48f, 6, 2);
             b.SetColor(l.accent);
-            b.PushTransform(Vec3(0, 0.22f, -0.4f));
-            b.AddIcosphere(0.065f, 0);
-            b.PopTransform();
+            K::Placed(b, Vec3(0, 0.22f, -0.4f))->AddIcosphere(0.065f, 0);
             break;
         case TailStyle::Fluffy:
-            b.PushTransform(Vec3(0, 0.12f, -0.28f), Quaternion::Euler(-60, 0, 0), Vec3(1.0f, 2.2f, 1.0f));
-            b.AddIcosphere(0.14f, 1);
-            b.PopTransform();
+            K::Placed(b, Vec3(0, 0.12f, -0.28f), Quaternion::Euler(-60, 0, 0), Vec3(1.0f, 2.2f, 1.0f))
+                ->AddIcosphere(0.14f, 1);
             b.SetColor(Palette::white);
-            b.PushTransform(Vec3(0, 0.27f, -0.53f));
-            b.AddIcosphere(0.1f, 1);
-            b.PopTransform();
+            K::Placed(b, Vec3(0, 0.27f, -0.53f))->AddIcosphere(0.1f, 1);
             break;
         case TailStyle::Curly:
-            b.PushTransform(Vec3(0, 0.1f, -0.12f), Quaternion::Euler(0, 0, 90));
-            b.AddTorus(0.09f, 0.035f, 10, 4);
-            b.PopTransform();
+            K::Placed(b, Vec3(0, 0.1f, -0.12f), Quaternion::Euler(0, 0, 90))->AddTorus(0.09f, 0.035f, 10, 4);
             break;
         case TailStyle::Puff:
             b.SetColor(l.name == "chicken" ? l.body : Palette::white);
@@ -327,13 +293,11 @@ std::shared_ptr<Mesh> TailMesh(const AnimalLook& l) {
                 Quat q = Quaternion::Euler(-15, 0, glm::degrees(-a));
                 Vec3 dir = q * Vec3(0, 1, 0);
                 b.SetColor(l.accent);
-                b.PushTransform(dir * 0.38f + Vec3(0, 0.05f, -0.12f), q, Vec3(1.0f, 1.0f, 0.25f));
-                b.AddIcosphere(0.22f, 1);
-                b.PopTransform();
+                K::Placed(b, dir * 0.38f + Vec3(0, 0.05f, -0.12f), q, Vec3(1.0f, 1.0f, 0.25f))
+                    ->AddIcosphere(0.22f, 1);
                 b.SetColor(Color(0.15f, 0.35f, 0.85f, 1));
-                b.PushTransform(dir * 0.5f + Vec3(0, 0.05f, -0.08f), q, Vec3(1.0f, 1.0f, 0.3f));
-                b.AddIcosphere(0.07f, 0);
-                b.PopTransform();
+                K::Placed(b, dir * 0.5f + Vec3(0, 0.05f, -0.08f), q, Vec3(1.0f, 1.0f, 0.3f))
+                    ->AddIcosphere(0.07f, 0);
             }
             break;
         }
@@ -345,13 +309,11 @@ std::shared_ptr<Mesh> LegMesh(const AnimalLook& l) {
         const float len = l.legLength + 0.06f;
         const float r = Upright(l) ? 0.05f : 0.09f;
         b.SetColor(l.legs);
-        b.PushTransform(Vec3(0, -len * 0.5f + 0.03f, 0));
-        b.AddCylinder(r, len, 6);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, -len * 0.5f + 0.03f, 0))->AddCylinder(r, len, 6);
         b.SetColor(l.legs * Color(0.85f, 0.85f, 0.85f, 1));
-        b.PushTransform(Vec3(0, -len + 0.06f, Upright(l) ? 0.05f : 0.02f));
-        b.AddRoundedBox(Upright(l) ? Vec3(0.14f, 0.05f, 0.16f) : Vec3(r * 2.3f, 0.08f, r * 2.5f), 0.02f, 1);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, -len + 0.06f, Upright(l) ? 0.05f : 0.02f))
+            ->AddRoundedBox(Upright(l) ? Vec3(0.14f, 0.05f, 0.16f) : Vec3(r * 2.3f, 0.08f, r * 2.5f), 0.02f,
+                            1);
     });
 }
 
@@ -359,9 +321,10 @@ std::shared_ptr<Mesh> WingMesh(const AnimalLook& l) {
     return K::Mesh("animal/" + l.name + "/wing", [&](MeshBuilder& b) {
         const bool big = l.wings == WingStyle::Big;
         b.SetColor(l.body * Color(0.85f, 0.85f, 0.85f, 1));
-        b.PushTransform(Vec3(0, -l.bodySize.y * 0.22f, 0), Quaternion::Euler(-10, 0, 0));
-        b.AddRoundedBox(Vec3(0.08f, l.bodySize.y * (big ? 0.8f : 0.55f), l.bodySize.z * (big ? 0.9f : 0.6f)), 0.03f, 1);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, -l.bodySize.y * 0.22f, 0), Quaternion::Euler(-10, 0, 0))
+            ->AddRoundedBox(
+                Vec3(0.08f, l.bodySize.y * (big ? 0.8f : 0.55f), l.bodySize.z * (big ? 0.9f : 0.6f)), 0.03f,
+                1);
     });
 }
 

@@ -45,6 +45,22 @@ public:
         float previous_;
     };
 
+    /// One shape under a transform: `Placed(b, position, rotation)->AddBox(size)` pushes the
+    /// transform, adds the shape and pops it again at the end of the statement.
+    class Placed {
+    public:
+        template <typename... Args> explicit Placed(engine::MeshBuilder& b, const Args&... transform) : b_(b) {
+            b.PushTransform(transform...);
+        }
+        ~Placed() { b_.PopTransform(); }
+        Placed(const Placed&) = delete;
+        Placed& operator=(const Placed&) = delete;
+        engine::MeshBuilder* operator->() { return &b_; }
+
+    private:
+        engine::MeshBuilder& b_;
+    };
+
     /// White lit material; vertex colours give the colour.
     static const std::shared_ptr<engine::Material>& Lit();
     /// Lit with wind sway (leaves, grass, flags).
