@@ -147,25 +147,23 @@ void Armour(const HumanoidLook& l, Transform* chest, Transform* upperArm[2], Tra
     if (l.chestPlate)
         K::Part("ChestPlate", chest, Block("chestplate", l.armour, Vec3(0.64f, 0.30f, 0.44f), Vec3(0), 0.08f),
                 Vec3(0, 0.22f, 0));
+    // A piece in the armour colour on a bone of each side, `y` below or above the bone.
+    auto piece = [&](const char* name, const char* key, Transform* bone, float y, auto add) {
+        K::Part(name, bone, K::Mesh(Key(key, {l.armour}), [&](MeshBuilder& b) {
+                    b.SetColor(l.armour);
+                    add(b);
+                }),
+                Vec3(0, y, 0));
+    };
     for (int s = 0; s < 2; ++s) {
         if (l.shoulderPads)
-            K::Part("ShoulderPad", upperArm[s], K::Mesh(Key("pad", {l.armour}), [&](MeshBuilder& b) {
-                        b.SetColor(l.armour);
-                        b.AddLathe({{0, -0.02f}, {0.16f, -0.02f}, {0.13f, 0.08f}, {0, 0.12f}}, 8);
-                    }),
-                    Vec3(0, 0.0f, 0));
+            piece("ShoulderPad", "pad", upperArm[s], 0.0f, [](MeshBuilder& b) {
+                b.AddLathe({{0, -0.02f}, {0.16f, -0.02f}, {0.13f, 0.08f}, {0, 0.12f}}, 8);
+            });
         if (l.bracers)
-            K::Part("Bracer", lowerArm[s], K::Mesh(Key("bracer", {l.armour}), [&](MeshBuilder& b) {
-                        b.SetColor(l.armour);
-                        b.AddCylinder(0.105f, 0.12f, 8);
-                    }),
-                    Vec3(0, -0.15f, 0));
+            piece("Bracer", "bracer", lowerArm[s], -0.15f, [](MeshBuilder& b) { b.AddCylinder(0.105f, 0.12f, 8); });
         if (l.greaves)
-            K::Part("Greave", lowerLeg[s], K::Mesh(Key("greave", {l.armour}), [&](MeshBuilder& b) {
-                        b.SetColor(l.armour);
-                        b.AddCylinder(0.125f, 0.16f, 8);
-                    }),
-                    Vec3(0, -0.12f, 0));
+            piece("Greave", "greave", lowerLeg[s], -0.12f, [](MeshBuilder& b) { b.AddCylinder(0.125f, 0.16f, 8); });
     }
 }
 
