@@ -21,7 +21,8 @@ Canvas* Canvas::Create(std::string_view name, int sortingOrder, RenderMode mode)
     auto* c = go->AddComponent<Canvas>();
     c->mode_ = mode;
     c->sortingOrder_ = sortingOrder;
-    go->AddComponent<CanvasScaler>();
+    // The whole portrait reference stays on screen: wider windows gain room at the sides.
+    go->AddComponent<CanvasScaler>()->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
     c->FitScreen(Screen::width(), Screen::height());
     return c;
 }

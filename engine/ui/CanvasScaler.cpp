@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -21,8 +22,11 @@ void CanvasScaler::SetScaleFactor(float s) { constant_ = s > 0.0f ? s : 1.0f; }
 
 float CanvasScaler::ComputeScale(int width, int height) const {
     if (mode_ == ScaleMode::ConstantPixelSize || width <= 0 || height <= 0) return constant_;
-    float lw = std::log2(static_cast<float>(width) / reference_.x);
-    float lh = std::log2(static_cast<float>(height) / reference_.y);
+    float rw = static_cast<float>(width) / reference_.x;
+    float rh = static_cast<float>(height) / reference_.y;
+    if (matchMode_ == ScreenMatchMode::Expand) return std::min(rw, rh);
+    float lw = std::log2(rw);
+    float lh = std::log2(rh);
     return std::exp2(Mathf::LerpUnclamped(lw, lh, match_));
 }
 

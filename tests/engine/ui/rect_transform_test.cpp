@@ -10,6 +10,7 @@ namespace {
 struct Resolution {
     int w, h;
     float match;
+    bool expand = false; ///< keep the whole reference on screen instead of matching
 };
 
 class RectLayout : public UiTest {
@@ -24,14 +25,19 @@ protected:
 TEST_F(RectLayout, AnchorsAndPivotsPlaceChildrenAtEveryResolution) {
     const Resolution table[] = {
         {1080, 1920, 0.0f}, {720, 1280, 0.0f}, {1440, 3200, 0.0f}, {1440, 3200, 1.0f}, {1536, 2048, 0.5f},
+        {900, 600, 0.0f, true}, {700, 700, 0.0f, true}, {1080, 2400, 0.0f, true},
     };
     for (const auto& res : table) {
         SCOPED_TRACE(testing::Message() << res.w << "x" << res.h << " match " << res.match);
         Screen::SetHeadlessSize(res.w, res.h);
         Canvas* canvas = MakeCanvas();
-        canvas->GetComponent<CanvasScaler>()->SetMatchWidthOrHeight(res.match);
+        auto* scaler = canvas->GetComponent<CanvasScaler>();
+        scaler->SetScreenMatchMode(res.expand ? CanvasScaler::ScreenMatchMode::Expand
+                                              : CanvasScaler::ScreenMatchMode::MatchWidthOrHeight);
+        scaler->SetMatchWidthOrHeight(res.match);
         Step();
-        float s = std::exp2(std::log2(res.w / 1080.0f) * (1 - res.match) + std::log2(res.h / 1920.0f) * res.match);
+        float s = res.expand ? std::min(res.w / 1080.0f, res.h / 1920.0f)
+                             : std::exp2(std::log2(res.w / 1080.0f) * (1 - res.match) + std::log2(res.h / 1920.0f) * res.match);
         ASSERT_NEAR(canvas->scaleFactor(), s, 1e-4f);
         RectTransform* root = canvas->rectTransform();
         float W = static_cast<float>(res.w), H = static_cast<float>(res.h);
