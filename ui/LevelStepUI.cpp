@@ -7,7 +7,7 @@ using namespace engine;
 
 void LevelStepUI::Paint(bool haveDone, const SpritePtr& icon) {
     if (haveDone) {
-        if (mainImage) mainImage->SetSprite(main);
+        PaintDone();
         if (check) check->SetActive(true);
         if (image) image->gameObject()->SetActive(false);
         return;
@@ -23,7 +23,17 @@ void LevelStepUI::Init(bool haveBoss, bool havePet, bool haveDone, bool haveChes
     if (haveChest) Paint(haveDone, chest);
     // A finished plain step gets the finished disc but no tick.
     if (haveDone) {
-        if (mainImage) mainImage->SetSprite(main);
+        PaintDone();
         if (image) image->gameObject()->SetActive(false);
     }
+}
+
+void LevelStepUI::PaintDone() {
+    if (!mainImage) return;
+    mainImage->SetSprite(main);
+    mainImage->SetColor(doneColor);
+}
+
+void LevelStepUI::MarkCurrent(bool isCurrent) {
+    if (current) current->SetActive(isCurrent);
 }

@@ -16,10 +16,17 @@ public:
     engine::SpritePtr pet;
     engine::SpritePtr main; ///< the finished disc
     engine::SpritePtr chest;
+    /// Tint of a finished disc, so it reads against the floor and the open discs.
+    engine::Color doneColor{1, 1, 1, 1};
+    /// The ring around the level about to be played; none leaves the strip unmarked.
+    engine::Ref<engine::GameObject> current;
 
     /// Paints the step; a later feature's icon wins over an earlier one (chest over pet over boss).
     void Init(bool haveBoss, bool havePet, bool haveDone, bool haveChest);
+    /// Shows or hides the current-level ring.
+    void MarkCurrent(bool isCurrent);
 
 private:
     void Paint(bool haveDone, const engine::SpritePtr& icon);
+    void PaintDone();
 };

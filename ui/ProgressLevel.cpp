@@ -32,6 +32,7 @@ void ProgressLevel::Init() {
         // The chest sits on the third step of the first world, the second of every later one.
         const bool haveChest = i == (start == 0 ? 2 : 1);
         step->Init(haveBoss, havePet, row < c, haveChest);
+        step->MarkCurrent(row == c);
     }
 }
 

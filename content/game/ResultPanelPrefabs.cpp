@@ -135,6 +135,7 @@ GameObject* BuildLosePanel() {
 
 /// "World N" over five discs joined by a track; each disc carries its icon and tick.
 GameObject* BuildProgressLevel() {
+    constexpr Color kCurrentRing{1.0f, 0.82f, 0.2f, 1.0f};
     constexpr float kPitch = 150;
     constexpr float kDisc = 96;
     RectTransform* root = RectTransform::Create("Progress Level", static_cast<Transform*>(nullptr));
@@ -149,11 +150,18 @@ GameObject* BuildProgressLevel() {
         UiBuilder::AddImage(root, "Step Back", UiSprites::Get("circle"), {0.1f, 0.12f, 0.2f, 1.0f}, {kDisc, kDisc},
                             {x, -30})
             ->SetRaycastTarget(false);
+        // The level about to be played wears a gold ring a little wider than its disc.
+        Image* ring = UiBuilder::AddImage(root, "Current", UiSprites::Get("ring"), kCurrentRing,
+                                          {kDisc * 1.35f, kDisc * 1.35f}, {x, -30});
+        ring->SetRaycastTarget(false);
+        ring->gameObject()->SetActive(false);
         Image* disc = UiBuilder::AddImage(root, "Step", UiSprites::Get("ring"), UiBuilder::kPanel, {kDisc, kDisc},
                                           {x, -30});
         disc->SetRaycastTarget(false);
         auto* step = disc->gameObject()->AddComponent<LevelStepUI>();
         step->mainImage = disc;
+        step->current = ring->gameObject();
+        step->doneColor = UiBuilder::kGreen;
         step->main = UiSprites::Get("circle");
         step->boss = UiSprites::Get("star");
         step->pet = UiSprites::Get("circle");

@@ -370,6 +370,7 @@ protected:
             step->image->gameObject()->SetActive(false);
             step->check = RectTransform::Create("Check", rt)->gameObject();
             step->check->SetActive(false);
+            step->current = RectTransform::Create("Current", rt)->gameObject();
             step->boss = sprites[0];
             step->pet = sprites[1];
             step->chest = sprites[2];
@@ -377,7 +378,8 @@ protected:
         }
         strip->InitUI();
     }
-    /// One letter per step: B boss, P pet, C chest, - plain; lower case when done (disc is "main").
+    /// One letter per step: B boss, P pet, C chest, - plain; lower case when done (disc is "main");
+    /// '*' before the level about to be played.
     std::string Paint() const {
         std::string s;
         for (const auto& step : strip->levelStepUis) {
@@ -388,6 +390,7 @@ protected:
                 c = icon == step->boss ? 'B' : icon == step->pet ? 'P' : icon == step->chest ? 'C' : '?';
             }
             if (done) c = step->check->activeSelf() ? 'v' : 'd';
+            if (step->current->activeSelf()) s += '*';
             s += c;
         }
         return s;
@@ -404,10 +407,10 @@ TEST_F(StripTest, ShowsTheFiveLevelsOfTheCurrentWorld) {
         const char* paint;
     };
     const Case cases[] = {
-        {0, "World 1", "--CPB"}, // chest on the third step of the first world
-        {2, "World 1", "ddCPB"},
-        {7, "World 2", "dv--B"}, // 5 and 6 done (6 has no pet: "None"), the chest's step ticked
-        {14, "World 3", "dvdd-"},
+        {0, "World 1", "*--CPB"}, // chest on the third step of the first world
+        {2, "World 1", "dd*CPB"},
+        {7, "World 2", "dv*--B"}, // 5 and 6 done (6 has no pet: "None"), the chest's step ticked
+        {14, "World 3", "dvdd*-"},
     };
     for (const Case& c : cases) {
         Build();
