@@ -12,7 +12,13 @@ void ToggleChangeText::Start() {
     Apply(toggle->isOn());
 }
 
+void ToggleChangeText::LateUpdate() {
+    if (toggle && (!applied_ || toggle->isOn() != shown_)) Apply(toggle->isOn());
+}
+
 void ToggleChangeText::Apply(bool isOn) {
+    shown_ = isOn;
+    applied_ = true;
     if (!text) return;
     text->SetText(isOn ? textOn : textOff);
     text->SetColor(isOn ? colorOn : colorOff);

@@ -8,7 +8,8 @@ class Toggle;
 class Text;
 } // namespace engine
 
-/// Shows `textOn` in `colorOn` or `textOff` in `colorOff` with the toggle's state.
+/// Shows `textOn` in `colorOn` or `textOff` in `colorOff` with the toggle's state, including a
+/// state set without notification (settings toggles show their saved value silently).
 class ToggleChangeText : public engine::Behaviour {
 public:
     std::string textOn = "ON";
@@ -20,7 +21,10 @@ public:
 
 protected:
     void Start() override;
+    void LateUpdate() override;
 
 private:
     void Apply(bool isOn);
+    bool shown_ = false;
+    bool applied_ = false;
 };

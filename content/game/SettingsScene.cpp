@@ -2,6 +2,7 @@
 
 #include "foundation/ClickSound.h"
 #include "foundation/EasySetting.h"
+#include "ui/ToggleChangeText.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -42,6 +43,10 @@ void BuildSettingsScene() {
         auto* setting = t->gameObject()->AddComponent<EasySetting>();
         setting->type = r.type;
         setting->toggle = t;
+        // The label says what the switch shows: a grey switch reading "ON" looked broken.
+        auto* label = t->gameObject()->AddComponent<ToggleChangeText>();
+        label->toggle = t;
+        label->text = t->transform()->Find("Label")->gameObject()->GetComponent<Text>();
     }
     B::AddLabel(panel, "Note", "Your choices are kept for next time.", 38, {0.45f, 0.47f, 0.56f, 1},
                 TextAnchor::MiddleCenter, 0, {800, 80}, {0, -380});

@@ -52,4 +52,9 @@ TEST_F(WidgetsTest, ToggleTextFollowsTheStateFromTheStart) {
     EXPECT_EQ(label->color(), tct->colorOff);
     toggle->SetIsOn(true);
     EXPECT_EQ(label->text(), "ON");
+    // A saved value shown silently (as the settings toggles do) still changes the words by the
+    // end of that frame.
+    toggle->SetIsOnWithoutNotify(false);
+    Step();
+    EXPECT_EQ(label->text(), "OFF");
 }
