@@ -80,12 +80,20 @@ void CameraFollow::Zoom(float ratio) {
         Tweens::Kill(kZoomId);
         isZooming = false;
     }
-    SetOffset(from + (to - from) * Mathf::Clamp01(ratio));
+    SetOffset(from + (to - from) * Mathf::Clamp01(ratio) + lead_);
+}
+
+void CameraFollow::Lead(const Vec3& metres) {
+    if (isZooming) return; // the return to rest owns the offset
+    const Vec3 zoom = offset() - lead_;
+    lead_ = Vec3(metres.x, 0.0f, metres.z);
+    SetOffset(zoom + lead_);
 }
 
 void CameraFollow::DoZoomToDefault(float seconds) {
     if (isZooming) Tweens::Kill(kZoomId);
     isZooming = true;
+    lead_ = Vec3(0.0f); // eased away with the zoom below
     Vec3 start = offset();
     Ref<CameraFollow> self(this);
     Tweens::To([] { return 0.0f; },

@@ -17,6 +17,12 @@ public:
     static inline engine::Ref<CameraFollow> Manager;
     /// Degrees the arena view looks down.
     static constexpr float kPitch = 50.0f;
+    /// The arena rig's easing (seconds per axis) and how far it may trail the hero (metres): a
+    /// 5-m dash in half a second keeps the hero inside the middle of the view.
+    static constexpr float kDamping = 0.3f;
+    static constexpr float kMaxLag = 1.5f;
+    /// Share of the charge arrow the view leads by, so the arrow's end stays on screen.
+    static constexpr float kLeadShare = 0.45f;
     /// The follow offset kPitch degrees above and behind the target, `distance` metres away.
     static engine::Vec3 OffsetAt(float distance);
 
@@ -36,6 +42,8 @@ public:
     void Init(engine::Transform* hero);
     /// Offset between from (0) and to (1); cancels a running return.
     void Zoom(float ratio);
+    /// Leads the view by `metres` along the ground (the charge aim); eased away by DoZoomToDefault.
+    void Lead(const engine::Vec3& metres);
     /// Eases the offset back to `from` over `seconds`.
     void DoZoomToDefault(float seconds);
     void Shake(float seconds) { duration = seconds; }
@@ -49,5 +57,6 @@ protected:
 
 private:
     void SetOffset(const engine::Vec3& offset);
+    engine::Vec3 lead_{0.0f};
     engine::Vec3 offset() const;
 };

@@ -56,7 +56,12 @@ void Character::AddPower() {
     if (power < MaxPower) power += (isEnemy ? Time::fixedDeltaTime() : Time::deltaTime()) * speedPowerUp;
     else power = MaxPower;
     UpdateArrow(power);
-    if (!isEnemy && CameraFollow::Manager) CameraFollow::Manager->Zoom(power / MaxPower);
+    if (!isEnemy && CameraFollow::Manager) {
+        CameraFollow::Manager->Zoom(power / MaxPower);
+        if (glm::dot(direction, direction) > 0.0f)
+            CameraFollow::Manager->Lead(glm::normalize(direction) * (power * transform()->localScale().z *
+                                                                     CameraFollow::kLeadShare));
+    }
 }
 
 void Character::ResetPower() {

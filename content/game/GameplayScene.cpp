@@ -56,6 +56,8 @@ Camera* BuildCamera() {
     auto* group = GameObject::Create("Target Group")->AddComponent<CameraTargetGroup>();
     auto* rig = GameObject::Create("Virtual Camera")->AddComponent<CameraRig>();
     rig->SetOutputCamera(camera);
+    rig->SetDamping(Vec3(CameraFollow::kDamping));
+    rig->SetMaxLag(Vec3(CameraFollow::kMaxLag));
     GameObject* go = GameObject::Create("CameraFollow");
     auto* follow = go->AddComponent<CameraFollow>();
     follow->targetGroup = group;

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -71,6 +72,12 @@ void CameraRig::LateUpdate() {
             }
             float v = velocity_[a];
             calm_[a] = Mathf::SmoothDamp(calm_[a], goal[a], v, damping_[a], dt);
+            const float lag = calm_[a] - goal[a];
+            if (std::abs(lag) > maxLag_[a]) {
+                calm_[a] = goal[a] + (lag > 0 ? maxLag_[a] : -maxLag_[a]);
+                // Leashed: move with the target from here instead of overshooting later.
+                if ((v > 0) == (lag > 0)) v = 0;
+            }
             velocity_[a] = v;
         }
     }

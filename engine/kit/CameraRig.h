@@ -2,6 +2,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+#include <limits>
+
 namespace engine {
 
 class Camera;
@@ -30,6 +32,10 @@ public:
     /// Seconds per axis to close most of the gap (0: rigid).
     Vec3 damping() const { return damping_; }
     void SetDamping(const Vec3& d) { damping_ = glm::max(d, Vec3(0.0f)); }
+    /// World metres per axis the calm pose may trail its goal; the damping never lets a fast
+    /// target get further ahead (a dash stays in view). Infinite by default.
+    Vec3 maxLag() const { return maxLag_; }
+    void SetMaxLag(const Vec3& m) { maxLag_ = glm::max(m, Vec3(0.0f)); }
     /// Degrees, written to the camera every frame; <= 0 leaves the camera's own.
     float fieldOfView() const { return fov_; }
     void SetFieldOfView(float degrees) { fov_ = degrees; }
@@ -72,6 +78,7 @@ private:
     Ref<Camera> camera_;
     Vec3 offset_{0.0f, 5.0f, -10.0f};
     Vec3 damping_{1.0f};
+    Vec3 maxLag_{std::numeric_limits<float>::infinity()};
     float fov_ = 0.0f;
     float amplitudeGain_ = 0.0f;
     float frequencyGain_ = 1.0f;

@@ -141,6 +141,40 @@ TEST_F(CameraTest, InitFramesTheHeroAloneAndAddTempFramesAnotherForAWhile) {
     EXPECT_EQ(follow->player.get(), other);
 }
 
+TEST_F(CameraTest, TheArenaRigKeepsADashingHeroAndTheChargeArrowsEndInTheMiddleOfTheView) {
+    camera->SetFieldOfView(60.0f);
+    rig->SetDamping(Vec3(CameraFollow::kDamping));
+    rig->SetMaxLag(Vec3(CameraFollow::kMaxLag));
+    Step(30);
+    // A full 5-m dash in half a second in each direction along the ground.
+    const Vec3 directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0.7071f, 0, 0.7071f}};
+    for (const Vec3& dir : directions) {
+        const Vec3 start = hero->position();
+        for (int f = 1; f <= 30; ++f) {
+            hero->SetPosition(start + dir * (5.0f * static_cast<float>(f) / 30.0f));
+            Step();
+            const Vec3 v = camera->WorldToViewportPoint(hero->position());
+            ASSERT_GT(v.x, 0.2f) << "frame " << f;
+            ASSERT_LT(v.x, 0.8f) << "frame " << f;
+            ASSERT_GT(v.y, 0.2f) << "frame " << f;
+            ASSERT_LT(v.y, 0.8f) << "frame " << f;
+        }
+        StepSeconds(1.0f);
+    }
+    // A full charge sideways: the arrow's far end (5 m out) stays on screen with room to spare.
+    const Vec3 aim(1, 0, 0);
+    follow->Zoom(1.0f);
+    follow->Lead(aim * (5.0f * CameraFollow::kLeadShare));
+    StepSeconds(1.0f);
+    const Vec3 end = camera->WorldToViewportPoint(hero->position() + aim * 5.0f);
+    EXPECT_LT(end.x, 0.9f);
+    EXPECT_GT(camera->WorldToViewportPoint(hero->position()).x, 0.1f);
+    // The return to rest drops the lead with the zoom.
+    follow->DoZoomToDefault(0.3f);
+    StepSeconds(1.0f);
+    ExpectNear(rig->followOffset(), follow->from);
+}
+
 /// The indicator pool under a 1000 x 1800 root on a screen canvas, seen by the arena camera.
 class IndicatorTest : public CameraTest {
 protected:
