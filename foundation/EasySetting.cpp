@@ -2,6 +2,7 @@
 
 #include "foundation/SoundManager.h"
 #include "foundation/VibrateManager.h"
+#include "foundation/AimAssist.h"
 
 namespace Ostra::Common {
 
@@ -10,6 +11,7 @@ const char* EasySetting::TypeName(Type t) {
     case Type::Sfx: return "Sfx";
     case Type::Music: return "Music";
     case Type::Vibrate: return "Vibrate";
+    case Type::AimAssist: return "AimAssist";
     }
     return "?";
 }
@@ -19,6 +21,7 @@ bool EasySetting::IsMuted() const {
     case Type::Vibrate: return VibrateManager::Instance()->IsMute();
     case Type::Music: return SoundManager::Instance()->IsMuteMusic();
     case Type::Sfx: return SoundManager::Instance()->IsMuteSound();
+    case Type::AimAssist: return !AimAssist::IsOn();
     }
     return false;
 }
@@ -46,6 +49,7 @@ void EasySetting::OnChangeValue(bool change) {
     case Type::Vibrate: VibrateManager::Instance()->SetIsMute(muted); break;
     case Type::Music: SoundManager::Instance()->SetIsMuteMusic(muted); break;
     case Type::Sfx: SoundManager::Instance()->SetIsMuteSound(muted); break;
+    case Type::AimAssist: AimAssist::SetIsOn(!muted); break;
     }
     RunOnOff();
     engine::Log::Info("toggle {}: {}", TypeName(type), toggle && toggle->isOn() ? "True" : "False");

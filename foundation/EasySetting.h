@@ -6,11 +6,11 @@
 
 namespace Ostra::Common {
 
-/// A settings toggle for one mute choice. It shows the stored choice when it starts and writes the
+/// A settings toggle for one choice (a mute, or the aim assist, whose "muted" is off). It shows the stored choice when it starts and writes the
 /// manager's setting on every change.
 class EasySetting : public engine::Behaviour {
 public:
-    enum class Type { Sfx = 0, Music = 1, Vibrate = 2 };
+    enum class Type { Sfx = 0, Music = 1, Vibrate = 2, AimAssist = 3 };
 
     Type type = Type::Sfx;
     engine::Ref<engine::Toggle> toggle; ///< found on the same object when it starts, if unset

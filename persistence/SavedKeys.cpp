@@ -47,6 +47,7 @@ constexpr SavedKey kKeys[] = {
     {"sound", T::Int},
     {"music", T::Int},
     {"vibrate", T::Int},
+    {"aim_assist", T::Int},
 };
 
 bool IsSuffix(std::string_view k) { return !k.empty() && k.front() == '_'; }

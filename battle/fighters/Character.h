@@ -129,6 +129,9 @@ public:
     void ResetPower();
     void ReleasePower();
     void Dash();
+    /// Hero: turns a key or gamepad aim onto the enemy nearest its line within the assist cone
+    /// and `reach` metres, when the assist is on.
+    void AssistAim(float reach);
     void DashDone();
     virtual void Move(const engine::Vec3& dir);
     void Rotation(const engine::Vec3& dir) const;
@@ -168,6 +171,8 @@ protected:
     void OnTriggerEnter(engine::Collider* other) override;
     /// The stick (h, v), each in [-1, 1]; the joystick's, zero without one.
     virtual engine::Vec2 ReadStick() const;
+    /// The stick's last hold came from the keys or a gamepad (the aim assist's condition).
+    virtual bool StickHeldByKeys() const;
 
     // The steps of start-up, control, hits and death, for the fighter variants to reuse.
     /// Enemy: registered with the match; then stats assigned and health set.

@@ -2,6 +2,8 @@
 
 #include "battle/camera/CameraFollow.h"
 #include "battle/fighters/FighterFx.h"
+#include "battle/fighters/IMatch.h"
+#include "foundation/AimAssist.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
@@ -9,6 +11,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweening.h"
+
+#include <cmath>
 #include "engine/ui/Joystick.h"
 
 // Charging and the dash: power grows while the stick is held (the enemy's wind-up charges too),
@@ -19,12 +23,41 @@ using namespace engine;
 namespace {
 /// Radius of the forward sweep made at a dash or shot release, world units.
 constexpr float kSweepRadius = 0.5f;
+/// The assist also reaches an enemy the slide would carry the hero into, metres past the dash.
+constexpr float kAssistExtraReach = 1.5f;
 } // namespace
+
+void Character::AssistAim(float reach) {
+    if (!StickHeldByKeys() || !AimAssist::IsOn()) return;
+    IMatch* match = IMatch::Current.get();
+    if (!match) return;
+    Transform* t = transform();
+    Vec3 forward = t->forward();
+    forward.y = 0.0f;
+    if (glm::dot(forward, forward) < 1e-8f) return;
+    forward = glm::normalize(forward);
+    const float minCos = std::cos(glm::radians(AimAssist::kConeDegrees));
+    Vec3 best(0.0f);
+    float bestCos = minCos;
+    for (const Ref<Character>& ref : match->Enemies()) {
+        const Character* e = ref.get();
+        if (!e || e->IsDead()) continue;
+        Vec3 to = e->transform()->position() - t->position();
+        to.y = 0.0f;
+        const float dist = glm::length(to);
+        if (dist < 1e-3f || dist > reach) continue;
+        const float c = glm::dot(forward, to / dist);
+        if (c >= bestCos) bestCos = c, best = to / dist;
+    }
+    if (best != Vec3(0.0f)) t->SetRotation(Quaternion::LookRotation(best));
+}
 
 Vec2 Character::ReadStick() const {
     if (!joystick) return Vec2(0.0f);
     return Vec2(joystick->Horizontal(), joystick->Vertical());
 }
+
+bool Character::StickHeldByKeys() const { return joystick && joystick->lastHeldByKeys(); }
 
 void Character::Update() {
     if (isEnemy && !ready_) RegisterEnemy();
@@ -95,6 +128,7 @@ void Character::Dash() {
     FighterFx::SetBool(animator.get(), "StopFly", false);
 
     const float d = power * t->localScale().z;
+    if (!isEnemy) AssistAim(d + kAssistExtraReach);
     const Vec3 forward = glm::normalize(t->forward());
     slowHit = false;
     if (!isEnemy) {

@@ -4,6 +4,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
+#include <vector>
+
 class Character;
 struct CharacterData;
 
@@ -37,6 +39,8 @@ public:
     virtual void SetPlayer(Character* hero) = 0;
     /// An enemy registers once the hero is there.
     virtual void AddEnemy(Character* enemy) = 0;
+    /// Living registered enemies, registration order.
+    virtual const std::vector<engine::Ref<Character>>& Enemies() const = 0;
     virtual bool HasBooster(Booster booster) const = 0;
     /// The enemies' stat rows by level; null without a table.
     virtual const UpgradeTable* EnemyStats() const = 0;

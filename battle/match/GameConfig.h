@@ -71,6 +71,7 @@ public:
     void SetPlayer(Character* hero) override;
     /// No duplicate check.
     void AddEnemy(Character* enemy) override;
+    const std::vector<engine::Ref<Character>>& Enemies() const override { return allEnemy; }
     bool HasBooster(Booster booster) const override;
     const UpgradeTable* EnemyStats() const override { return enemyStatsTable; }
     int TotalEnemy() const { return static_cast<int>(allEnemy.size()); }

@@ -33,12 +33,13 @@ void BuildSettingsScene() {
         const char* label;
         EasySetting::Type type;
         float y;
-    } rows[] = {{"SOUND", EasySetting::Type::Sfx, 220},
-                {"MUSIC", EasySetting::Type::Music, 20},
-                {"VIBRATION", EasySetting::Type::Vibrate, -180}};
+    } rows[] = {{"SOUND", EasySetting::Type::Sfx, 290},
+                {"MUSIC", EasySetting::Type::Music, 120},
+                {"VIBRATION", EasySetting::Type::Vibrate, -50},
+                {"AIM ASSIST", EasySetting::Type::AimAssist, -220}};
     for (const Row& r : rows) {
-        B::AddLabel(panel, r.label, r.label, 60, {0.22f, 0.24f, 0.36f, 1}, TextAnchor::MiddleLeft, 0, {420, 140},
-                    {-160, r.y});
+        B::AddLabel(panel, r.label, r.label, 56, {0.22f, 0.24f, 0.36f, 1}, TextAnchor::MiddleLeft, 0, {460, 140},
+                    {-140, r.y});
         Toggle* t = B::AddToggle(panel, std::string(r.label) + " Toggle", "ON", B::kGreen, {240, 130}, {250, r.y});
         auto* setting = t->gameObject()->AddComponent<EasySetting>();
         setting->type = r.type;
@@ -49,7 +50,7 @@ void BuildSettingsScene() {
         label->text = t->transform()->Find("Label")->gameObject()->GetComponent<Text>();
     }
     B::AddLabel(panel, "Note", "Your choices are kept for next time.", 38, {0.45f, 0.47f, 0.56f, 1},
-                TextAnchor::MiddleCenter, 0, {800, 80}, {0, -380});
+                TextAnchor::MiddleCenter, 0, {800, 80}, {0, -400});
     Button* back = B::AddButton(root, "Back", "BACK", B::kGreen, {460, 150}, {0, -700});
     back->gameObject()->AddComponent<ClickSound>();
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/Joystick.h"
 
 #include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 
@@ -56,6 +57,7 @@ void Joystick::OnPointerDown(PointerEventData& e) {
         onPointerDown.Invoke();
     }
     pointer_ = true;
+    lastByKeys_ = false;
     pointerId_ = e.pointerId;
     OnDrag(e);
 }
@@ -83,14 +85,29 @@ void Joystick::Update() {
     if (k != Vec2(0)) {
         if (!keys_) {
             keys_ = true;
+            lastByKeys_ = true;
+            keyAim_ = k;
             onPointerDown.Invoke();
+        } else {
+            keyAim_ = TurnTowards(keyAim_, k, keyTurnRate_ * Time::unscaledDeltaTime());
         }
-        SetInput(k);
+        SetInput(keyAim_);
     } else if (keys_) {
         keys_ = false;
         SetInput(Vec2(0));
         onPointerUp.Invoke();
     }
+}
+
+Vec2 Joystick::TurnTowards(Vec2 from, Vec2 to, float maxDegrees) {
+    const float length = glm::length(to);
+    if (glm::length(from) == 0.0f || maxDegrees <= 0.0f) return to;
+    const float a = std::atan2(from.y, from.x);
+    float turn = std::remainder(std::atan2(to.y, to.x) - a, 2.0f * Mathf::PI);
+    const float limit = glm::radians(maxDegrees);
+    if (std::abs(turn) <= limit || std::abs(turn) > glm::radians(kSnapDegrees)) return to;
+    const float b = a + (turn > 0 ? limit : -limit);
+    return Vec2(std::cos(b), std::sin(b)) * length;
 }
 
 void Joystick::OnDisable() {

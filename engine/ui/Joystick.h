@@ -14,7 +14,9 @@ class RectTransform;
 /// The reach is maxRange screen pixels, or the background's radius when maxRange is 0.
 /// With keyboardControl the keys and gamepad stick of Input's axes ("Horizontal", "Vertical", read
 /// raw) drive the same values while no pointer holds it, and raise the same pointer-down and
-/// pointer-up events: releasing the keys is releasing the stick.
+/// pointer-up events: releasing the keys is releasing the stick. Key aim turns towards a new
+/// direction at keyTurnRate degrees per second (unscaled), so eight keys give every angle in
+/// between; a turn of more than kSnapDegrees (a reversal) is taken at once.
 class Joystick : public UIBehaviour,
                  public IPointerDownHandler,
                  public IPointerUpHandler,
@@ -49,6 +51,12 @@ public:
     void SetMaxRange(float px) { maxRange_ = px < 0 ? 0 : px; }
     AxisOptions axisOptions() const { return axes_; }
     void SetAxisOptions(AxisOptions a) { axes_ = a; }
+    /// Degrees per second the key aim turns; 0 turns at once.
+    float keyTurnRate() const { return keyTurnRate_; }
+    void SetKeyTurnRate(float degreesPerSecond) { keyTurnRate_ = degreesPerSecond < 0 ? 0 : degreesPerSecond; }
+    static constexpr float kSnapDegrees = 100.0f;
+    /// The current hold, or the last one once released, was by the keys or a gamepad.
+    bool lastHeldByKeys() const { return lastByKeys_; }
     bool keyboardControl() const { return keyboard_; }
     void SetKeyboardControl(bool v) { keyboard_ = v; }
 
@@ -68,6 +76,9 @@ protected:
     float ReachPixels() const;
     /// Where the background's centre is on screen.
     Vec2 CenterOnScreen() const;
+    /// `from` turned towards `to` by at most maxDegrees, with to's length; a reversal or a zero
+    /// `from` gives `to`.
+    static Vec2 TurnTowards(Vec2 from, Vec2 to, float maxDegrees);
 
 private:
     Ref<RectTransform> background_;
@@ -81,6 +92,9 @@ private:
     bool pointer_ = false;
     int pointerId_ = -1;
     bool keys_ = false;
+    float keyTurnRate_ = 540.0f;
+    bool lastByKeys_ = false;
+    Vec2 keyAim_{0};
 };
 
 } // namespace engine

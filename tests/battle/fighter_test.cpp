@@ -4,6 +4,7 @@
 #include "battle/match/GameConfig.h"
 #include "battle/levels/MapController.h"
 #include "content/game/OutfitPrefabs.h"
+#include "foundation/AimAssist.h"
 #include "foundation/Events.h"
 #include "progression/OutfitManager.h"
 #include "tests/testkit/TestApp.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Prefs.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,11 @@ namespace {
 class StickFighter : public Character {
 public:
     Vec2 stick{0.0f};
+    bool byKeys = false;
 
 protected:
     Vec2 ReadStick() const override { return stick; }
+    bool StickHeldByKeys() const override { return byKeys; }
 };
 
 class FighterTest : public testkit::TestApp {
@@ -274,6 +278,37 @@ TEST_F(FighterTest, HeroDashStrikesAnEnemyAndStops) {
     EXPECT_LT(hero->transform()->position().z, 0.0f) << "the dash stopped at the enemy";
     EXPECT_FALSE(hero->isAttack);
     EXPECT_TRUE(hero->canMove);
+}
+
+TEST_F(FighterTest, AimAssistBendsAKeyDashOntoAnEnemyJustOffItsLineOnly) {
+    struct Case {
+        bool byKeys, assistOn;
+        float offDegrees; // the enemy's bearing off the aim
+        bool struck;
+    } cases[] = {
+        {true, true, 12.0f, true},   // keys, inside the cone: bent onto it
+        {true, false, 12.0f, false}, // the settings toggle turns it off
+        {false, true, 12.0f, false}, // touch and mouse aim is never bent
+        {true, true, 25.0f, false},  // outside the cone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "keys " << c.byKeys << " assist " << c.assistOn << " off " << c.offDegrees);
+        AimAssist::SetIsOn(c.assistOn);
+        StickFighter* hero = Fighter(false, Vec3(0.0f, 0.0f, -4.0f), Stats());
+        const float a = glm::radians(c.offDegrees);
+        // 5 m out: straight on, the dash passes about a metre wide of it.
+        StickFighter* enemy = Fighter(true, Vec3(5.0f * std::sin(a), 0.0f, -4.0f + 5.0f * std::cos(a)), Stats());
+        hero->byKeys = c.byKeys;
+        Step();
+        hero->stick = Vec2(0.0f, 1.0f);
+        Step(60);
+        hero->stick = Vec2(0.0f);
+        StepSeconds(0.6f);
+        EXPECT_EQ(enemy->currentHeal < 10.0f, c.struck);
+        Object::DestroyImmediate(hero->gameObject());
+        Object::DestroyImmediate(enemy->gameObject());
+        Step();
+    }
 }
 
 TEST_F(FighterTest, WalkingFollowsTheStickAndStopsAtTheBounds) {

@@ -94,8 +94,23 @@ TEST_F(JoystickTest, KeysDriveTheSameAxesAndEvents) {
     EXPECT_TRUE(j->isPressed());
     InputInjector::KeyUp(KeyCode::UpArrow);
     Step();
-    EXPECT_EQ(j->Horizontal(), 1.0f);
+    // The aim turns from the diagonal towards D (540 degrees a second), passing the angles between.
+    const float turned = glm::degrees(std::atan2(j->Vertical(), j->Horizontal()));
+    EXPECT_GT(turned, 0.5f);
+    EXPECT_LT(turned, 44.5f);
+    EXPECT_NEAR(glm::length(j->Direction()), 1.0f, 1e-4f);
+    StepSeconds(0.1f);
+    EXPECT_NEAR(j->Horizontal(), 1.0f, 1e-5f);
     EXPECT_EQ(downs, 1);
+    // A reversal is taken at once, not swept through the sides.
+    InputInjector::KeyUp(KeyCode::D);
+    InputInjector::KeyDown(KeyCode::A);
+    Step();
+    EXPECT_NEAR(j->Horizontal(), -1.0f, 1e-5f);
+    EXPECT_EQ(downs, 1) << "a change of keys is not a release";
+    InputInjector::KeyUp(KeyCode::A);
+    InputInjector::KeyDown(KeyCode::D);
+    Step();
     InputInjector::KeyUp(KeyCode::D);
     Step();
     EXPECT_EQ(j->Direction(), Vec2(0));
