@@ -6,6 +6,7 @@
 #include "ui/MenuController.h"
 #include "ui/ProgressLevel.h"
 #include "ui/RepositionableJoystick.h"
+#include "ui/TutorialControls.h"
 #include "ui/UIManager.h"
 #include "ui/WinPanel.h"
 #include "content/game/ResultPanelPrefabs.h"
@@ -66,17 +67,22 @@ Joystick* BuildJoystick(RectTransform* root) {
 }
 
 /// A dimmed full-screen catcher with a translucent card and a pulsing touch mark; a tap anywhere
-/// runs `onTap`. Inactive until shown.
-GameObject* BuildTutorialPanel(RectTransform* root, const char* name, const char* message, std::function<void()> onTap) {
+/// runs `onTap`. Inactive until shown. The card sits high, clear of the hero and its health bar at
+/// the view's centre; the hand pulses below them. `namesControls` makes the card name the controls
+/// of the device in use and close on a move key or the stick.
+GameObject* BuildTutorialPanel(RectTransform* root, const char* name, const char* message, std::function<void()> onTap,
+                               bool namesControls = false) {
     Image* dim = B::AddImage(root, name, UiSprites::White(), kTutorialDim, {0, 0});
     RectTransform* panel = dim->rectTransform();
     panel->Stretch();
     const Vec2 card{920, 240};
-    B::AddShadow(panel, card, {0, 260}, kRadius);
-    Image* face = B::AddRounded(panel, "Card", kCardTint, card, kRadius, {0, 260});
+    const Vec2 cardPos{0, 520};
+    B::AddShadow(panel, card, cardPos, kRadius);
+    Image* face = B::AddRounded(panel, "Card", kCardTint, card, kRadius, cardPos);
     face->SetRaycastTarget(false);
-    B::AddLabel(face->rectTransform(), "Message", message, 58, kInk, TextAnchor::MiddleCenter, 0, {860, 200})
-        ->SetRaycastTarget(false);
+    Text* label = B::AddLabel(face->rectTransform(), "Message", message, 58, kInk, TextAnchor::MiddleCenter, 0,
+                              {860, 200});
+    label->SetRaycastTarget(false);
 
     // Runs on unscaled time: the game is frozen while the panel shows.
     Image* hand = B::AddImage(panel, "Hand", UiSprites::Get("ring"), kWhite, {170, 170}, {0, -380});
@@ -88,6 +94,12 @@ GameObject* BuildTutorialPanel(RectTransform* root, const char* name, const char
     auto* tap = panel->gameObject()->AddComponent<Button>();
     tap->SetShortcut(Input::Action::Submit);
     tap->onClick.AddListener(std::move(onTap));
+    if (namesControls) {
+        auto* controls = panel->gameObject()->AddComponent<TutorialControls>();
+        controls->message = label;
+        controls->hand = hand->gameObject();
+        controls->button = tap;
+    }
     panel->gameObject()->SetActive(false);
     return panel->gameObject();
 }
@@ -162,10 +174,12 @@ GameObject* BuildHud() {
     ui->enemyLeft = left;
 
     Ref<UIManager> manager = ui;
-    ui->panelTutorials = BuildTutorialPanel(root, "Tutorial Controls", "Drag to move \u2014 hold to charge \u2014 release to dash!",
-                                            [manager] {
-                                                if (manager) manager->HideTutorials();
-                                            });
+    ui->panelTutorials = BuildTutorialPanel(
+        root, "Tutorial Controls", TutorialControls::kPointerText,
+        [manager] {
+            if (manager) manager->HideTutorials();
+        },
+        true);
     GameObject* weapon = BuildTutorialPanel(root, "Tutorial Weapon", "Grab a weapon \u2014 it hits much harder!",
                                             [manager] {
                                                 if (!manager) return;

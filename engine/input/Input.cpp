@@ -69,6 +69,7 @@ struct State {
     Window* window = nullptr;
     int listener = 0;
     bool padSubsystem = false;
+    Input::Device lastDevice = Input::Device::Pointer;
 } S;
 
 int Now() { return Time::frameCount(); }
@@ -392,10 +393,13 @@ void Input::ReleaseAll() {
     S.smoothH = S.smoothV = 0.0f;
 }
 
+Input::Device Input::lastDevice() { return S.lastDevice; }
+
 void Input::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        if (e.type == SDL_KEYDOWN) S.lastDevice = Device::Keyboard;
         int i = KeyIndex(e.key.keysym.sym);
         if (i < 0) break;
         if (e.type == SDL_KEYDOWN) Press(S.keys[i]);
@@ -411,6 +415,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         if (b < 0) break;
         S.mouse = FromPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (down) S.lastDevice = Device::Pointer;
         if (down) Press(S.buttons[b]);
         else Release(S.buttons[b]);
         if (b == 0) {
@@ -440,6 +445,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
         if (id == kMouseFinger) id = INT64_MIN; // keep clear of the mouse's slot
         if (e.type == SDL_FINGERDOWN) {
+            S.lastDevice = Device::Pointer;
             BeginTouch(id, pos, e.tfinger.pressure, false);
             if (!S.primaryFinger && !S.buttons[0].held) {
                 S.primaryFinger = true;
@@ -471,7 +477,7 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         if (e.cbutton.button < S.padButtons.size()) {
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) Press(S.padButtons[e.cbutton.button]);
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) Press(S.padButtons[e.cbutton.button]), S.lastDevice = Device::Gamepad;
             else Release(S.padButtons[e.cbutton.button]);
         }
         break;
@@ -479,6 +485,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         float v = Mathf::Clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) S.stick.x = Deadened(v);
         else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) S.stick.y = -Deadened(v); // SDL's y points down
+        if (S.stick != Vec2(0.0f)) S.lastDevice = Device::Gamepad;
         break;
     }
     case SDL_WINDOWEVENT:

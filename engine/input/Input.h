@@ -73,6 +73,10 @@ public:
     /// By name ("Submit", "Cancel"); unknown names read false (logged once).
     static bool GetButtonDown(std::string_view name);
 
+    /// What the player last used: a press, touch or stick move changes it; hints name its controls.
+    enum class Device { Pointer, Keyboard, Gamepad };
+    static Device lastDevice();
+
     /// Applies one SDL event now, stamped with the current frame.
     static void HandleEvent(const SDL_Event& e);
     /// Applies `e` in the input phase `delayFrames` frames after the next one starts (0: the next

@@ -9,6 +9,7 @@
 #include "ui/RepositionableJoystick.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Image.h"
+#include "ui/TutorialControls.h"
 #include "ui/UIManager.h"
 #include "ui/WinPanel.h"
 #include "content/game/ArenaUiPrefabs.h"
@@ -144,6 +145,50 @@ TEST_F(HudMenuTest, TutorialsFreezeTheGameUntilATapAnywhere) {
         EXPECT_EQ(Time::timeScale(), 1.0f);
         Destroy(ui);
     }
+}
+
+TEST_F(HudMenuTest, TheControlsTutorialNamesTheDeviceInUseAndAMoveStartsTheFight) {
+    GameObject::Create("Slow")->AddComponent<Slow>();
+    struct Case {
+        const char* name;
+        void (*press)();
+        void (*release)();
+        const char* text;
+        bool hand;
+    } cases[] = {
+        {"keys", [] { InputInjector::KeyDown(KeyCode::W); }, [] { InputInjector::KeyUp(KeyCode::W); },
+         TutorialControls::kKeyboardText, false},
+        {"pad", [] { InputInjector::GamepadStick({0, 1}); }, [] { InputInjector::GamepadStick({0, 0}); },
+         TutorialControls::kGamepadText, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIManager* ui = Hud();
+        GameObject* panel = ui->panelTutorials.get();
+        ui->ShowTutorials();
+        Step(2);
+        ASSERT_TRUE(Active(panel));
+        auto* controls = panel->GetComponent<TutorialControls>();
+        ASSERT_NE(controls, nullptr);
+        c.press();
+        Step(2);
+        EXPECT_EQ(controls->message->text(), c.text);
+        EXPECT_EQ(controls->hand->activeSelf(), c.hand);
+        EXPECT_FALSE(Active(panel)) << "the move itself closes the card";
+        EXPECT_TRUE(DataController::IsShowTutorials());
+        c.release();
+        Step(5);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        Destroy(ui);
+    }
+    // A tap brings the touch words and the hand back.
+    Tap({900, 300});
+    UIManager* ui = Hud();
+    ui->ShowTutorials();
+    Step(2);
+    auto* controls = ui->panelTutorials->GetComponent<TutorialControls>();
+    EXPECT_EQ(controls->message->text(), std::string(TutorialControls::kPointerText));
+    EXPECT_TRUE(controls->hand->activeSelf());
 }
 
 TEST_F(HudMenuTest, LevelLabelsShowTheNextLevelAndTheStickWaitsForTheMatch) {

@@ -79,6 +79,7 @@ protected:
     }
     void ReleaseAll() { Hold(Vec3(0.0f)); }
     int tutorialTaps = 0;
+    bool sawTutorial = false;
     int dashes = 0;
     void Set(KeyCode key, bool down) {
         if (down == Input::GetKey(key)) return;
@@ -87,7 +88,7 @@ protected:
     }
 
     /// Walks and charges towards the nearest enemy, lets go in dash range, until the match ends.
-    /// Enter dismisses a tutorial panel that freezes the match.
+    /// A tutorial panel that freezes the match closes at the first move key, as a new player does.
     bool FightWithKeys(float seconds) {
         int waitFrames = 0;
         return StepUntil(
@@ -95,12 +96,9 @@ protected:
                 GameConfig* match = GameConfig::Manager.get();
                 if (!match || match->checkWin) return true;
                 const UIManager* hud = UIManager::Manager.get();
-                if (hud && hud->panelTutorials && hud->panelTutorials->activeInHierarchy()) {
-                    ReleaseAll();
-                    InputInjector::KeyPress(KeyCode::Return);
-                    ++tutorialTaps;
-                    return false;
-                }
+                const bool tutorial = hud && hud->panelTutorials && hud->panelTutorials->activeInHierarchy();
+                if (tutorial && !sawTutorial) ++tutorialTaps;
+                sawTutorial = tutorial;
                 Character* hero = match->player();
                 if (!hero || match->allEnemy.empty()) return false;
                 if (waitFrames > 0) { // the dash and its slide run on their own
@@ -135,7 +133,7 @@ TEST_F(KeyboardPlayTest, ANewPlayerWinsLevelOneAndStartsLevelTwoWithKeysOnly) {
     GameConfig* match = GameConfig::Manager.get();
     ASSERT_EQ(match->TotalEnemy(), 0) << "the hero lost level 1";
     EXPECT_FALSE(match->player()->IsDead());
-    EXPECT_GE(tutorialTaps, 1) << "a new player sees the tutorial, and Enter closes it";
+    EXPECT_GE(tutorialTaps, 1) << "a new player sees the tutorial, and the move keys close it";
     EXPECT_GE(dashes, 1);
 
     WinPanel* win = UIManager::Manager->winPanel.get();
