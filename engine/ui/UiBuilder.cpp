@@ -72,6 +72,10 @@ Text* UiBuilder::AddLabel(RectTransform* parent, std::string_view name, std::str
     auto* t = rt->gameObject()->AddComponent<Text>();
     t->SetText(text);
     t->SetFontSize(fontSize);
+    // Words that outgrow the box (a long number, a longer translation) shrink to fit, down to half.
+    t->SetResizeTextMaxSize(fontSize);
+    t->SetResizeTextMinSize(std::max(8, fontSize / 2));
+    t->SetResizeTextForBestFit(true);
     t->SetColor(color);
     t->SetAlignment(align);
     t->SetRaycastTarget(false);

@@ -35,7 +35,8 @@ public:
     static Image* AddShadow(RectTransform* parent, Vec2 size, Vec2 pos, float radius, float drop = 14,
                             Vec2 anchor = {0.5f, 0.5f}, float alpha = 0.35f);
     /// A label filling `parent` (or sized, when `size` is not zero), bold, with a dark outline when
-    /// `outline` > 0 (its width in reference pixels).
+    /// `outline` > 0 (its width in reference pixels). It wraps, and shrinks down to half its size
+    /// when its words outgrow the box.
     static Text* AddLabel(RectTransform* parent, std::string_view name, std::string_view text, int fontSize,
                           Color color = {1, 1, 1, 1}, TextAnchor align = TextAnchor::MiddleCenter,
                           float outline = 4, Vec2 size = {0, 0}, Vec2 pos = {0, 0});

@@ -1,5 +1,5 @@
 // A new player plays the real game with the keyboard alone: Enter presses play, the arrow keys
-// walk and charge, letting go dashes, Enter dismisses the tutorial and presses next.
+// walk and charge (the first of them also closes the tutorial), letting go dashes, Enter presses next.
 #include "battle/fighters/Character.h"
 #include "battle/match/GameConfig.h"
 #include "ui/MenuController.h"

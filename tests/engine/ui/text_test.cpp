@@ -96,6 +96,10 @@ TEST_F(TextTest, WrapsAtSpacesAlignsAndTruncates) {
 
     text->rectTransform()->SetSizeDelta({300, 60}); // room for one line only
     text->SetText("alpha beta gamma delta");
+    EXPECT_TRUE(text->layout().fits()) << "a builder's label shrinks to fit";
+    EXPECT_LT(text->appliedFontSize(), 40.0f);
+    EXPECT_GE(text->appliedFontSize(), 20.0f);
+    text->SetResizeTextForBestFit(false);
     EXPECT_EQ(text->layout().lineCount(), 1);
     EXPECT_FALSE(text->layout().fits());
     text->SetVerticalOverflow(Text::VerticalWrapMode::Overflow);
