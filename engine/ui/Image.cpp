@@ -106,6 +106,15 @@ void Image::Filled(std::vector<UiQuad>& out, Rect r) const {
     float& len = axis == 0 ? r.width : r.height;
     float& u0 = axis == 0 ? uv.x : uv.y;
     float& u1 = axis == 0 ? uv.z : uv.w;
+    f = std::min(f, 1.0f);
+    if (s.hasBorder()) {
+        // A sliced sprite (a rounded bar) fills as a shorter bar with the same rounded ends,
+        // instead of a squeezed copy of the whole sprite.
+        if (fillOrigin_ == 1) lo += len * (1.0f - f);
+        len *= f;
+        Sliced(out, r);
+        return;
+    }
     if (fillOrigin_ == 1) { // right or top
         lo += len * (1.0f - f);
         u0 = u1 - (u1 - u0) * f;

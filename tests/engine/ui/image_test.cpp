@@ -93,6 +93,23 @@ TEST_F(ImageTest, FillKeepsTheTextureMappingOfTheVisiblePart) {
     EXPECT_NEAR(quads[0].uv[2].x, uv.x + (uv.z - uv.x) * 0.5f, 1e-6f);
 }
 
+TEST_F(ImageTest, ARoundedBarFillsAsAShorterBarWithTheSameRoundedEnds) {
+    img->SetSprite(UiSprites::Get("rounded")); // 128 px, 50 px borders
+    img->rectTransform()->SetSizeDelta({400, 200});
+    img->SetType(Image::Type::Filled);
+    img->SetFillMethod(Image::FillMethod::Horizontal);
+    img->SetFillAmount(0.5f);
+    Build();
+    ASSERT_EQ(quads.size(), 9u) << "drawn sliced over the filled part";
+    const Vec4 uv = img->sprite()->uv;
+    float right = -1e9f;
+    for (const auto& q : quads) right = std::max(right, q.p[2].x);
+    EXPECT_FLOAT_EQ(right, 0.0f) << "half of a bar from -200 to 200";
+    // The leading end keeps the sprite's right border, not a cut through its middle.
+    EXPECT_NEAR(quads[2].uv[2].x, uv.z, 1e-6f);
+    EXPECT_FLOAT_EQ(quads[2].p[2].x - quads[2].p[0].x, 50);
+}
+
 TEST_F(ImageTest, SlicedKeepsBordersAndPreserveAspectFits) {
     img->SetSprite(UiSprites::Get("rounded")); // 128 px, 50 px borders
     img->SetType(Image::Type::Sliced);
