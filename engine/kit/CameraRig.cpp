@@ -55,7 +55,8 @@ void CameraRig::SnapToTarget() {
 }
 
 void CameraRig::Start() {
-    calm_ = transform()->position();
+    // A rig that has its target at start begins there: no sweep across the scene on the first frames.
+    calm_ = HasTarget() ? TargetPosition() : transform()->position();
     calmRotation_ = written_ = transform()->rotation();
     started_ = true;
 }

@@ -40,7 +40,12 @@ TEST_F(CameraRigTest, FollowsTheGroupsWeightedCentreWithDampingAndShakeDiesOut) 
     rig->SetOutputCamera(cam);
     rig->SetFollowOffset({0, 5, -10});
     rig->SetDamping(Vec3(0.3f));
-    const Vec3 goal(3, 5, -10);
+    Step();
+    EXPECT_LT(glm::length(rig->rigPosition() - Vec3(3, 5, -10)), 1e-4f) << "starts on its target";
+    // The group's centre moves 4 m: the rig follows, damped.
+    a->SetPosition({4, 0, 0});
+    b->SetPosition({8, 0, 0});
+    const Vec3 goal(7, 5, -10);
     Step();
     float first = glm::length(rig->rigPosition() - goal);
     EXPECT_GT(first, 1.0f) << "damped, not rigid";
