@@ -12,11 +12,7 @@ using namespace engine;
 
 void BonusButton::Init(int baseCoin, OnClaimSuccess::Callback listener) {
     coin = baseCoin;
-    if (control) {
-        DOLocalRotate(control->transform(), Vec3(0.0f, 0.0f, -179.0f), kSwingSeconds)
-            .SetEase(Ease::InQuad)
-            .SetLoops(-1, LoopType::Yoyo);
-    }
+    Swing();
     if (button) button->onClick.AddListener([this] { Click(); });
     if (listener) onSuccess.AddListener(std::move(listener));
 }
@@ -26,6 +22,22 @@ void BonusButton::Click() {
     const int amount = coin * GetX();
     SetInteract(false);
     onSuccess.Invoke(amount);
+}
+
+void BonusButton::Swing() {
+    if (!control) return;
+    DOLocalRotate(control->transform(), Vec3(0.0f, 0.0f, -179.0f), kSwingSeconds)
+        .SetEase(Ease::InQuad)
+        .SetLoops(-1, LoopType::Yoyo);
+}
+
+void BonusButton::Resume() {
+    if (control) {
+        Tweens::Kill(static_cast<const Object*>(control->transform()));
+        control->transform()->SetLocalEulerAngles(Vec3(0.0f, 0.0f, kRestDegrees));
+    }
+    Swing();
+    SetInteract(true);
 }
 
 int BonusButton::GetX() const {

@@ -31,11 +31,16 @@ public:
     /// Starts the needle and adds `listener` to onSuccess.
     void Init(int baseCoin, OnClaimSuccess::Callback listener);
     void Click();
+    /// After a video that paid nothing: the needle swings again from rest and the button takes
+    /// presses, so the player may try again.
+    void Resume();
     /// 2..5 for the needle's current angle.
     int GetX() const;
     /// 2..5 for a needle angle around z, degrees in 0 .. 360.
     static int MultiplierFor(float angleZ);
     bool Interact() const;
+    /// The needle's resting angle around z, degrees.
+    static constexpr float kRestDegrees = -1.0f;
     void SetInteract(bool v);
 
 protected:
@@ -43,5 +48,6 @@ protected:
     void LateUpdate() override;
 
 private:
+    void Swing();
     int shown_ = -1;
 };

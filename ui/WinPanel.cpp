@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweening.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 using Ostra::Common::SoundManager;
@@ -52,8 +53,16 @@ void WinPanel::OnBonus(int amount) {
     Ref<WinPanel> self = this;
     ads->ShowReward(
         [self, amount](bool ok) {
-            // A failed or skipped video pays nothing; no-thanks stays the way out.
-            if (!ok || !self || !self->BeginLeaving()) return;
+            if (!self) return;
+            if (!ok) {
+                // A failed or skipped video pays nothing: say so and let the needle swing again.
+                if (self->leaving()) return;
+                if (self->bonusNotice) self->bonusNotice->gameObject()->SetActive(true);
+                if (self->button) self->button->Resume();
+                return;
+            }
+            if (!self->BeginLeaving()) return;
+            if (self->bonusNotice) self->bonusNotice->gameObject()->SetActive(false);
             if (auto* table = SoundManager::Instance()->SoundTable()) SoundManager::Instance()->PlayOneShot(table->collectCoin);
             const Vec3 from = self->button ? self->button->transform()->position() : Vec3(0.0f);
             if (CoinHolder::Instance) CoinHolder::Instance->AddFlyingCoin(from, amount);

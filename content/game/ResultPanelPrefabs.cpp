@@ -109,6 +109,9 @@ GameObject* BuildWinPanel() {
                                           TextAnchor::MiddleCenter, 4, {380, 110}, {40, 0});
     bonus->button = video;
     panel->button = bonus;
+    panel->bonusNotice = UiBuilder::AddLabel(card, "Bonus Notice", WinPanel::kBonusNoticeText, 40, {1, 0.85f, 0.6f, 1},
+                                             TextAnchor::MiddleCenter, 3, {760, 100}, {0, -665});
+    panel->bonusNotice->gameObject()->SetActive(false);
 
     panel->noThanks = UiBuilder::AddButton(card, "No Thanks", "No, thanks", UiBuilder::kGrey, {360, 100}, {0, -510},
                                            {0.5f, 0.5f}, 44);

@@ -177,11 +177,26 @@ TEST_F(PanelsTest, SkippedBonusVideoPaysNothingAndLeavesNoThanks) {
     const int before = CoinHolder::Coin();
     WinPanel* win = Open<WinPanel>();
     win->Show(100);
+    ASSERT_NE(win->bonusNotice.get(), nullptr);
+    EXPECT_FALSE(win->bonusNotice->gameObject()->activeSelf());
     win->button->button->onClick.Invoke();
     StepSeconds(3.0f);
     EXPECT_EQ(CoinHolder::Coin(), before);
     EXPECT_EQ(DataController::CurrentLevelDisplay(), 2);
     EXPECT_TRUE(win->noThanks->interactable());
+    // The player is told, and the needle swings again for another try.
+    EXPECT_TRUE(win->bonusNotice->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(win->button->Interact());
+    const float angle = win->button->control->transform()->localEulerAngles().z;
+    Step(5);
+    EXPECT_NE(win->button->control->transform()->localEulerAngles().z, angle) << "the needle moves";
+    presenter.closeEarlyRate = 0.0f;
+    StepSeconds(5.0f); // the next video loads
+    const int x = win->button->GetX();
+    win->button->button->onClick.Invoke();
+    StepSeconds(1.0f);
+    EXPECT_EQ(CoinHolder::Coin(), before + 100 * x) << "a video watched to the end on the second try pays";
+    EXPECT_FALSE(win->bonusNotice->gameObject()->activeSelf());
 }
 
 TEST_F(PanelsTest, LosingTheSameLevelTwiceSetsTheSpecialOffer) {
