@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "app/BuildInfo.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -7,6 +9,8 @@
 bool AppOptions::Parse(int argc, char** argv, int& exitCode) {
     CLI::App cli{"Nimbrel: a portrait arena brawler with a pet collection and an island to build."};
     cli.name("nimbrel");
+    cli.set_version_flag("--version", std::string("nimbrel ") + BuildInfo::Version() + " (commit " + BuildInfo::Commit() + ")",
+                         "Print the version and the commit it was built from, then exit");
     std::string size;
     uint64_t seedValue = 0;
     cli.add_flag("--headless", headless, "No window and no GPU; frames are simulated at 1/60 s as fast as possible");
@@ -23,7 +27,7 @@ bool AppOptions::Parse(int argc, char** argv, int& exitCode) {
         ->check(CLI::IsMember({"debug", "info", "warning", "warn", "error", "off"}));
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::Success& e) { // --help, --version
         exitCode = cli.exit(e);
         return false;
     } catch (const CLI::ParseError& e) {
@@ -41,6 +45,7 @@ bool AppOptions::Parse(int argc, char** argv, int& exitCode) {
         }
         width = w;
         height = h;
+        sizeGiven = true;
     }
     if (headless && offscreen) {
         std::fprintf(stderr, "nimbrel: --headless and --offscreen exclude each other\n");

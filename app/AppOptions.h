@@ -9,6 +9,7 @@ struct AppOptions {
     bool offscreen = false;
     int width = 540;
     int height = 960;
+    bool sizeGiven = false; ///< --size named: it wins over the remembered window size
     std::optional<uint64_t> seed;
     std::string prefsPath;
     int autoplayLevels = 0;

@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
         wd.width = opt.width;
         wd.height = opt.height;
         wd.offscreen = opt.offscreen;
+        if (!opt.offscreen) wd.placementFile = DataPaths::UserDataDir() + "/window.json";
+        wd.rememberSize = !opt.sizeGiven;
         if (!Window::Create(wd)) {
             Log::Error("no window could be opened; run with --headless to play without one");
             Prefs::Close();

@@ -76,6 +76,7 @@ void DemoScene::Register() {
     SceneManager::RegisterScene("Demo", [](Scene& s) { Build(s); });
     SceneManager::RegisterScene("Gallery", [](Scene& s) { BuildGallery(s); });
     SceneManager::RegisterScene("Poses", [](Scene& s) { BuildPoses(s); });
+    SceneManager::RegisterScene("AppIcon", [](Scene& s) { BuildAppIcon(s); });
 }
 
 namespace {
@@ -112,6 +113,19 @@ void DemoScene::BuildPoses(Scene&) {
         if (i == 15) a->SetLayerWeight(1, 1.0f);
         a->SetSpeed(0.0f);
     }
+}
+
+void DemoScene::BuildAppIcon(Scene&) {
+    // Square and close: the hero mid power-up with a fox at its feet, on a patch of grass under the
+    // sky gradient, so the picture reads at 48 px in a launcher.
+    BuildShowcaseStage(Vec3(0.6f, 2.4f, -5.4f), Vec3(0.05f, 1.05f, 0.0f));
+    ArenaFloor::Build(FloorLook::Grass, Vec2(8.0f, 8.0f));
+    GameObject* hero = Place(HumanoidRig::Build(HumanoidRig::Hero()), Vec3(0.3f, 0, -0.3f), 195.0f);
+    Animator* a = hero->GetComponent<Animator>();
+    a->Play("PowerUp", 0, 0.6f);
+    a->SetSpeed(0.0f);
+    Place(AnimalRig::Build("fox"), Vec3(-0.95f, 0, 0.4f), 160.0f, 0.75f);
+    Place(Props::Coin(), Vec3(1.15f, 0.3f, -0.7f), 35.0f, 0.8f);
 }
 
 void DemoScene::BuildGallery(Scene&) {

@@ -12,11 +12,13 @@ namespace content {
 class DemoScene {
 public:
     /// Registers "Demo", "Gallery" (every species, a few hybrids and every outfit in rows) and
-    /// "Poses" (the humanoid clips, each held at a telling moment).
+    /// "Poses" (the humanoid clips, each held at a telling moment) and "AppIcon" (the square picture
+    /// the package installs as the game's icon, rendered at build time with --screenshot).
     static void Register();
     static void Build(engine::Scene& scene);
     static void BuildGallery(engine::Scene& scene);
     static void BuildPoses(engine::Scene& scene);
+    static void BuildAppIcon(engine::Scene& scene);
 };
 
 } // namespace content

@@ -28,6 +28,11 @@ std::string FindRoot() {
     if (n > 0) {
         buf[n] = 0;
         fs::path p = fs::path(buf).parent_path();
+#ifdef NIMBREL_INSTALLED_ASSETS
+        // An installed binary: prefix/bin/nimbrel reads prefix/share/nimbrel/assets.
+        if (std::error_code ec; fs::is_directory(p / NIMBREL_INSTALLED_ASSETS, ec))
+            return (p / NIMBREL_INSTALLED_ASSETS).lexically_normal().string();
+#endif
         for (int i = 0; i < 5 && !p.empty(); ++i, p = p.parent_path()) {
             std::error_code ec;
             if (fs::is_directory(p / "assets", ec) && fs::exists(p / "CMakeLists.txt", ec)) return (p / "assets").string();
@@ -51,7 +56,10 @@ bool SafePath(const std::string& path) {
 } // namespace
 
 const std::string& Resources::Root() {
-    if (C().root.empty()) C().root = FindRoot();
+    if (C().root.empty()) {
+        C().root = FindRoot();
+        Log::Info("assets: {}", C().root);
+    }
     return C().root;
 }
 

@@ -17,7 +17,8 @@ namespace engine {
 /// kept for the run, so the same path always returns the same object.
 class Resources {
 public:
-    /// Folder of the assets: $NIMBREL_ASSETS, else assets/ beside the binary's tree, else the source tree.
+    /// Folder of the assets: $NIMBREL_ASSETS, else the installed share/nimbrel/assets beside the
+    /// binary's bin/, else assets/ of the build's source tree above the binary, else the source tree.
     static const std::string& Root();
     static void SetRoot(const std::string& root);
 

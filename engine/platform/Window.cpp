@@ -63,8 +63,9 @@ bool Window::Init(const WindowDef& def) {
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.offscreen) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
-                               def.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    Recall(x, y);
+    window_ = SDL_CreateWindow(def.title.c_str(), x, y, def_.width, def_.height, flags);
     if (!window_) {
         Log::Error("window: SDL_CreateWindow failed: {}", SDL_GetError());
         return false;
@@ -79,8 +80,13 @@ bool Window::Init(const WindowDef& def) {
     else SDL_GL_SetSwapInterval(0);
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
     if (drawableWidth_ <= 0 || drawableHeight_ <= 0) {
-        drawableWidth_ = def.width;
-        drawableHeight_ = def.height;
+        drawableWidth_ = def_.width;
+        drawableHeight_ = def_.height;
+    }
+    if (!def_.placementFile.empty()) {
+        TrackPlacement();
+        if (placement_.maximized) SDL_MaximizeWindow(window_);
+        if (placement_.fullscreen) SetFullscreen(true);
     }
     Log::Info("window: {}x{} ({}), {} / {}", drawableWidth_, drawableHeight_, def.offscreen ? "offscreen" : "on screen",
               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -88,7 +94,48 @@ bool Window::Init(const WindowDef& def) {
     return true;
 }
 
+void Window::Recall(int& x, int& y) {
+    if (def_.placementFile.empty()) return;
+    placement_ = WindowPlacement{};
+    placement_.width = def_.width;
+    placement_.height = def_.height;
+    const std::optional<WindowPlacement> saved = WindowPlacement::Load(def_.placementFile);
+    if (!saved) return;
+    placement_ = *saved;
+    if (!def_.rememberSize) {
+        placement_.width = def_.width;
+        placement_.height = def_.height;
+    }
+    std::vector<WindowPlacement::Area> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    if (!placement_.FitTo(displays)) Log::Info("window: the remembered place is off every display; centred instead");
+    x = placement_.x;
+    y = placement_.y;
+    def_.width = placement_.width;
+    def_.height = placement_.height;
+}
+
+void Window::TrackPlacement() {
+    if (!window_ || def_.placementFile.empty() || fullscreen_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+    SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+}
+
+void Window::SavePlacement() {
+    if (!window_ || def_.placementFile.empty()) return;
+    TrackPlacement();
+    placement_.fullscreen = fullscreen_;
+    placement_.maximized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    placement_.Save(def_.placementFile);
+}
+
 Window::~Window() {
+    SavePlacement();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     // SDL video stays up for the process: quitting it unloads the GL driver, whose own allocations
@@ -102,6 +149,7 @@ void Window::SetFullscreen(bool fullscreen) {
         return;
     }
     fullscreen_ = fullscreen;
+    SavePlacement();
 }
 
 int Window::AddEventListener(EventListener listener) {
@@ -135,8 +183,11 @@ void Window::OnInput() {
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SendFocus(false);
             else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SendPause(true);
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SendPause(false);
-            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+                TrackPlacement();
+            } else if (e.window.event == SDL_WINDOWEVENT_MOVED)
+                TrackPlacement();
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!fullscreen_);

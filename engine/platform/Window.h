@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Application.h"
+#include "engine/platform/WindowPlacement.h"
 
 #include <SDL.h>
 
@@ -20,6 +21,11 @@ struct WindowDef {
     bool resizable = true;
     bool highDpi = true;
     std::string title = "Nimbrel";
+    /// The remembered placement (WindowPlacement): read before the window opens, written when it
+    /// closes and when full screen toggles. Empty: neither (offscreen runs, tests).
+    std::string placementFile;
+    /// The remembered size wins over width x height (false when the command line named a size).
+    bool rememberSize = true;
 };
 
 /// The SDL window and its OpenGL ES 3 context. Exists only in windowed and offscreen runs; headless
@@ -66,6 +72,11 @@ private:
     ~Window() override;
     bool Init(const WindowDef& def);
     void Present();
+    /// Applies the remembered placement to the definition before the window opens.
+    void Recall(int& x, int& y);
+    /// Notes the windowed geometry after a move or resize (not while full screen or maximised).
+    void TrackPlacement();
+    void SavePlacement();
 
     struct Listener {
         int id;
@@ -82,6 +93,7 @@ private:
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     bool fullscreen_ = false;
+    WindowPlacement placement_;
     int nextId_ = 1;
     std::vector<Listener> listeners_;
     std::vector<Pass> passes_;
