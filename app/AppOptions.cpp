@@ -23,6 +23,8 @@ bool AppOptions::Parse(int argc, char** argv, int& exitCode) {
     cli.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", screenshot, "Write the last frame as a PNG to this file");
     cli.add_option("--scene", scene, "Scene to start in instead of \"Startup\"");
+    cli.add_option("--record", record, "Record the run (seed, saved state, input) to this file");
+    cli.add_option("--replay", replay, "Play back a run recorded with --record (headless or in a window)");
     cli.add_option("--log-level", logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "warn", "error", "off"}));
     try {
@@ -56,6 +58,16 @@ bool AppOptions::Parse(int argc, char** argv, int& exitCode) {
         std::fprintf(stderr, "nimbrel: --screenshot needs rendering; use --offscreen or a window, not --headless\n");
         exitCode = 2;
         return false;
+    }
+    if (!replay.empty()) {
+        // A replay's run is the recorded one: what it played comes from the file.
+        for (const char* own : {"--record", "--seed", "--autoplay", "--scene", "--frames", "--size"}) {
+            if (cli.count(own) > 0) {
+                std::fprintf(stderr, "nimbrel: --replay plays the recorded run; %s cannot be changed\n", own);
+                exitCode = 2;
+                return false;
+            }
+        }
     }
     if (*seedOpt) seed = seedValue;
     exitCode = 0;

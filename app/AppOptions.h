@@ -17,6 +17,8 @@ struct AppOptions {
     std::string screenshot;
     std::string scene;
     std::string logLevel = "info";
+    std::string record; ///< --record FILE: write the run as a replay
+    std::string replay; ///< --replay FILE: play a recorded run back
 
     /// Parses argv. On --help prints the usage and sets `exitCode` to 0; on a bad option prints the
     /// error and sets it to 2. Returns false when the program should exit with `exitCode`.

@@ -1,5 +1,7 @@
 // nimbrel: init (options, log, saved state, engine systems) / run the frame loop / de-init.
 #include "app/AppOptions.h"
+#include "app/CrashReport.h"
+#include "app/ReplaySession.h"
 
 #include "content/game/AutoPlayer.h"
 #include "content/game/GameScenes.h"
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     AppOptions opt;
     int exitCode = 0;
     if (!opt.Parse(argc, argv, exitCode)) return exitCode;
+    if (const int rc = ReplaySession::Load(opt); rc >= 0) return rc;
 
     // ---- init ----
     // Offscreen runs have no display and usually no speakers either.
@@ -40,12 +43,14 @@ int main(int argc, char** argv) {
     uint64_t seed = opt.seed ? *opt.seed
                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
+    CrashReport::Install(DataPaths::UserDataDir(), seed);
     Prefs::Open(prefsPath);
     Log::Info("nimbrel starting (seed {}, prefs {})", seed, prefsPath);
 
     ApplicationDef def;
     def.headless = opt.headless;
     def.maxFrames = opt.frames;
+    def.deterministic = !opt.record.empty() || !opt.replay.empty();
     Application::Init(def);
     if (!opt.headless) {
         WindowDef wd;
@@ -73,7 +78,8 @@ int main(int argc, char** argv) {
     // Advertisements are drawn by the game in a window; headless runs and the bot's runs close
     // them by themselves.
     Nimbrel::Services::OverlayAdPresenter adOverlay;
-    if (Window::Get() && opt.autoplayLevels == 0) Nimbrel::Services::AdPresenter::Set(&adOverlay);
+    const bool overlayAds = ReplaySession::OverlayAds(Window::Get() && opt.autoplayLevels == 0);
+    if (overlayAds) Nimbrel::Services::AdPresenter::Set(&adOverlay);
     PhysicsWorld::Install();
     RenderSystem::Startup();
     content::DemoScene::Register();
@@ -81,9 +87,11 @@ int main(int argc, char** argv) {
         Log::Debug("t={}s frame={} objects={}", seconds, Time::frameCount(), ObjectRegistry::LiveCount());
     });
 
-    int rc = 0;
+    int rc = ReplaySession::Begin(opt, overlayAds) ? 0 : 2;
     std::string first = opt.scene.empty() ? "Startup" : opt.scene;
-    if (!SceneManager::HasScene(first)) {
+    if (rc != 0) {
+        // the recording could not start; it said why
+    } else if (!SceneManager::HasScene(first)) {
         std::string known;
         for (const std::string& n : SceneManager::SceneNames()) known += (known.empty() ? "" : ", ") + n;
         std::fprintf(stderr, "nimbrel: --scene: no scene named \"%s\" (scenes: %s)\n", first.c_str(), known.c_str());
@@ -107,10 +115,12 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             std::printf("{\"error\":\"exception: %s\"}\n", e.what());
             Log::Error("nimbrel: uncaught exception: {}", e.what());
+            CrashReport::WriteForException(e.what());
             rc = 1;
         }
     }
     Log::Info("nimbrel stopping after {} frames", frames);
+    rc = ReplaySession::End(rc, frames);
     if (rc == 0 && !opt.screenshot.empty() && !(Window::Get() && Window::Get()->SaveScreenshot(opt.screenshot))) rc = 1;
     if (bot) {
         if (rc == 0 && !bot->finished()) {
@@ -130,6 +140,7 @@ int main(int argc, char** argv) {
     AudioMixer::Uninstall();
     RenderSystem::Shutdown();
     Window::Destroy();
+    CrashReport::Uninstall();
     Prefs::Close();
     return rc;
 }

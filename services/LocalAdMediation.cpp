@@ -14,9 +14,9 @@
 namespace Nimbrel::Services {
 
 namespace {
-// Simulated network latency on the worker thread (windowed runs only).
+// Simulated network latency on the worker thread (windowed runs that need not replay only).
 std::function<void()> Latency() {
-    float s = engine::Application::isHeadless() ? 0.0f : ServiceSettings::Get().loadSeconds;
+    float s = engine::Application::isDeterministic() ? 0.0f : ServiceSettings::Get().loadSeconds;
     return [s] {
         if (s > 0) std::this_thread::sleep_for(std::chrono::duration<float>(s));
     };

@@ -42,7 +42,7 @@ void ServiceClock::Submit(std::function<void()> work, std::function<void()> done
             engine::Log::Error("service work failed: {}", e.what());
         }
     });
-    if (!engine::Application::isHeadless()) {
+    if (!engine::Application::isDeterministic()) {
         // In a window the answer goes through the dispatcher as soon as the work ends.
         std::packaged_task<void()> posting([this, t = std::make_shared<std::packaged_task<void()>>(std::move(task)),
                                             d = std::move(done)]() mutable {

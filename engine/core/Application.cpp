@@ -22,6 +22,7 @@ struct State {
     bool quit = false;
     double accumulator = 0.0;
     std::function<void(int)> heartbeat;
+    Application::FrameClock clock;
     int lastSecond = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 } S;
@@ -73,9 +74,14 @@ void Application::RemoveSystem(EngineSystem* system) {
     S.removedInWalk = true;
 }
 
-void Application::Step(float unscaledDelta) {
-    // Headless frames are simulated: real time follows the simulated clock, so replays match.
-    double real = S.def.headless ? Time::unscaledTime() + unscaledDelta : RealNow();
+namespace {
+// Headless frames are simulated: real time follows the simulated clock, so replays match.
+double FrameRealtime(float unscaledDelta) { return S.def.headless ? Time::unscaledTime() + unscaledDelta : RealNow(); }
+} // namespace
+
+void Application::Step(float unscaledDelta) { StepAt(unscaledDelta, FrameRealtime(unscaledDelta)); }
+
+void Application::StepAt(float unscaledDelta, double real) {
     Time::BeginFrame(unscaledDelta, static_cast<float>(real));
     EachSystem([](EngineSystem* s) { s->OnInput(); });
     MainThreadDispatcher::Drain();
@@ -126,7 +132,9 @@ int Application::Run() {
             last = now;
             if (frames == 0) dt = S.def.fixedFrameDelta;
         }
-        Step(dt);
+        double real = FrameRealtime(dt);
+        if (S.clock) S.clock(dt, real);
+        StepAt(dt, real);
         ++frames;
         if (!S.def.headless && Time::targetFrameRate() > 0) {
             // Without vsync, do not spin faster than the target rate.
@@ -141,6 +149,8 @@ int Application::Run() {
 void Application::Quit() { S.quit = true; }
 bool Application::isQuitting() { return S.quit; }
 bool Application::isHeadless() { return S.def.headless; }
+bool Application::isDeterministic() { return S.def.headless || S.def.deterministic; }
+void Application::SetFrameClock(FrameClock clock) { S.clock = std::move(clock); }
 const ApplicationDef& Application::def() { return S.def; }
 void Application::SetHeartbeat(std::function<void(int)> fn) { S.heartbeat = std::move(fn); }
 void Application::SendFocus(bool focused) { Lifecycle::BroadcastFocus(focused); }
@@ -158,6 +168,7 @@ void Application::Shutdown() {
     S.systems.clear();
     S.removedInWalk = false;
     S.heartbeat = nullptr;
+    S.clock = nullptr;
     S.quit = false;
     S.accumulator = 0.0;
     Time::Reset();

@@ -35,6 +35,9 @@ struct ApplicationDef {
     int maxFrames = -1;
     /// Largest number of fixed steps in one frame.
     int maxFixedStepsPerFrame = 8;
+    /// A windowed run that must replay (recorded or replayed): services answer after a counted
+    /// number of frames and take no real loading time, as they do headless.
+    bool deterministic = false;
 };
 
 /// The frame loop: input -> fixed steps (FixedUpdate, physics, contacts) -> Update -> routines ->
@@ -49,9 +52,17 @@ public:
     static int Run();
     /// Runs one frame of `unscaledDelta` seconds.
     static void Step(float unscaledDelta);
+    /// Runs one frame with its real time given (seconds since Init).
+    static void StepAt(float unscaledDelta, double realtime);
     static void Quit();
     static bool isQuitting();
     static bool isHeadless();
+    /// Headless, or a windowed run that must replay (ApplicationDef::deterministic).
+    static bool isDeterministic();
+    /// Overrides each frame's clock in Run (replays): receives the measured unscaled delta and real
+    /// time of the frame about to run and may replace them. Empty restores the measured clock.
+    using FrameClock = std::function<void(float& unscaledDelta, double& realtime)>;
+    static void SetFrameClock(FrameClock clock);
     static const ApplicationDef& def();
     /// Called once a simulated second (the debug heartbeat line).
     static void SetHeartbeat(std::function<void(int seconds)> fn);

@@ -38,6 +38,11 @@ void Random::InitState(uint64_t seed) {
 
 uint64_t Random::seed() { return g_seed; }
 
+uint64_t Random::StateDigest() {
+    EnsureInit();
+    return (static_cast<uint64_t>(s[0] ^ Rotl(s[2], 7)) << 32) | (s[1] ^ Rotl(s[3], 13));
+}
+
 uint32_t Random::NextUInt() {
     EnsureInit();
     uint32_t result = Rotl(s[1] * 5, 7) * 9;

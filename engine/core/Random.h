@@ -22,6 +22,8 @@ public:
     static Vec2 insideUnitCircle();
     static Quat rotation();
     static uint32_t NextUInt();
+    /// A digest of the generator's state, without drawing (replays compare it to find divergence).
+    static uint64_t StateDigest();
 };
 
 } // namespace engine

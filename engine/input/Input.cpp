@@ -70,6 +70,8 @@ struct State {
     int listener = 0;
     bool padSubsystem = false;
     Input::Device lastDevice = Input::Device::Pointer;
+    bool live = true;
+    Input::EventTap tap;
 } S;
 
 int Now() { return Time::frameCount(); }
@@ -204,7 +206,9 @@ void AttachWindow() {
     S.window = w;
     S.listener = 0;
     if (!w) return;
-    S.listener = w->AddEventListener([](const SDL_Event& e) { Input::HandleEvent(e); });
+    S.listener = w->AddEventListener([](const SDL_Event& e) {
+        if (S.live) Input::HandleEvent(e);
+    });
     if (!S.padSubsystem && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         S.padSubsystem = true;
         for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
@@ -377,7 +381,16 @@ bool Input::GetButtonDown(std::string_view name) {
 }
 bool Input::hasGamepad() { return S.pad != nullptr; }
 
-void Input::QueueEvent(const SDL_Event& e, int delayFrames) { S.queue.push_back({e, delayFrames < 0 ? 0 : delayFrames}); }
+void Input::QueueEvent(const SDL_Event& e, int delayFrames) {
+    if (S.live) S.queue.push_back({e, delayFrames < 0 ? 0 : delayFrames});
+}
+
+void Input::SetEventTap(EventTap tap) { S.tap = std::move(tap); }
+void Input::SetLiveInput(bool enabled) {
+    S.live = enabled;
+    if (!enabled) S.queue.clear();
+}
+bool Input::liveInput() { return S.live; }
 
 void Input::ReleaseAll() {
     for (Edge& e : S.keys) Release(e);
@@ -396,6 +409,7 @@ void Input::ReleaseAll() {
 Input::Device Input::lastDevice() { return S.lastDevice; }
 
 void Input::HandleEvent(const SDL_Event& e) {
+    if (S.tap) S.tap(e);
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -489,7 +503,16 @@ void Input::HandleEvent(const SDL_Event& e) {
         break;
     }
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReleaseAll();
+            Application::SendFocus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SendFocus(true); break;
+        case SDL_WINDOWEVENT_MINIMIZED: Application::SendPause(true); break;
+        case SDL_WINDOWEVENT_RESTORED: Application::SendPause(false); break;
+        default: break;
+        }
         break;
     default: break;
     }

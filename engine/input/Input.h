@@ -5,6 +5,7 @@
 
 #include <SDL_events.h>
 
+#include <functional>
 #include <string_view>
 
 namespace engine {
@@ -18,7 +19,8 @@ namespace engine {
 /// one frame still reads as both a down and an up. Events come from the window's listener and from
 /// InputInjector, which hands the same SDL events to HandleEvent on the next frame's input phase.
 /// The left mouse button acts as a touch (id 0 when free); the first finger acts as mouse button 0.
-/// Losing window focus releases every held input.
+/// Losing window focus releases every held input. Focus and minimise events reach behaviours
+/// (Application::SendFocus and SendPause) from here, so injected and replayed ones count as real.
 class Input {
 public:
     /// Adds the input system to the frame loop and clears all state. Idempotent; call it again after
@@ -84,6 +86,15 @@ public:
     static void QueueEvent(const SDL_Event& e, int delayFrames = 0);
     /// Releases every held key, button, touch (as Canceled) and the stick.
     static void ReleaseAll();
+
+    /// Called with every event as it is applied, whichever path it came by (device or injector):
+    /// what a recording keeps. Empty removes it.
+    using EventTap = std::function<void(const SDL_Event&)>;
+    static void SetEventTap(EventTap tap);
+    /// Off: the window's device events and the injector's are dropped, so only HandleEvent calls
+    /// (a replay) move the input. On by default and after Install.
+    static void SetLiveInput(bool enabled);
+    static bool liveInput();
 };
 
 } // namespace engine

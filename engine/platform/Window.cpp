@@ -179,11 +179,8 @@ void Window::OnInput() {
         switch (e.type) {
         case SDL_QUIT: Application::Quit(); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SendFocus(true);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SendFocus(false);
-            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SendPause(true);
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SendPause(false);
-            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // Focus and minimise reach behaviours through Input, with injected and replayed ones.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
                 TrackPlacement();
             } else if (e.window.event == SDL_WINDOWEVENT_MOVED)

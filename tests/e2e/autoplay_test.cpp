@@ -1,7 +1,7 @@
 // The bot plays the real game headless: the first level won through the stick, ten levels in a
 // row with every panel path, the same seed replaying the same run, and bad data survived.
 #include "engine/platform/Prefs.h"
-#include "tests/testkit/TestApp.h"
+#include "tests/e2e/GameDirTest.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,18 +47,7 @@ GameRun Autoplay(const std::string& dir, const std::string& args, const std::str
     return r;
 }
 
-class AutoplayTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = testkit::MakeTempDir();
-        setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string dir_;
-};
+using AutoplayTest = GameDirTest;
 
 TEST_F(AutoplayTest, ANewPlayerWinsTheFirstLevelWithTheStick) {
     const GameRun r = Autoplay(dir_, "--autoplay 1 --seed 1");

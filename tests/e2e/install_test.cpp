@@ -1,6 +1,6 @@
 // The package's layout: installed into a scratch prefix, the game finds its own assets there (not
 // the source tree's), its menu entry names an installed binary and icon, and it says what it is.
-#include "tests/testkit/TestApp.h"
+#include "tests/e2e/GameDirTest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -46,15 +46,7 @@ std::string EntryValue(const std::string& entry, const std::string& key) {
     return entry.substr(from, entry.find('\n', from) - from);
 }
 
-class InstallTest : public ::testing::Test {
-protected:
-    void SetUp() override { dir_ = testkit::MakeTempDir(); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string dir_;
-};
+using InstallTest = GameDirTest;
 } // namespace
 
 TEST_F(InstallTest, InstalledGameStartsHeadlessFromItsOwnPrefix) {

@@ -1,6 +1,6 @@
 // The real game binary against killed processes and bad saved data.
 #include "engine/platform/Prefs.h"
-#include "tests/testkit/TestApp.h"
+#include "tests/e2e/GameDirTest.h"
 
 #include <chrono>
 #include <csignal>
@@ -35,19 +35,7 @@ GameRun RunGame(const std::string& dir, const std::string& args) {
     return r;
 }
 
-class ReliabilityTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = testkit::MakeTempDir();
-        setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-    }
-    void TearDown() override {
-        Prefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string dir_;
-};
+using ReliabilityTest = GameDirTest;
 } // namespace
 
 TEST_F(ReliabilityTest, KilledRunKeepsEveryValueWrittenBeforeTheKill) {
@@ -144,7 +132,10 @@ TEST_F(ReliabilityTest, BadCommandLinesExitTwoWithAMessage) {
                  {"--frames -3", "--frames"},
                  {"--size 10x", "--size"},
                  {"--log-level loud", "--log-level"},
-                 {"--scene Nowhere", "no scene named"}};
+                 {"--scene Nowhere", "no scene named"},
+                 {"--replay run.jsonl --seed 3", "--seed cannot be changed"},
+                 {"--replay run.jsonl --record again.jsonl", "--record cannot be changed"},
+                 {"--record /nonexistent-folder/run.jsonl --frames 5", "cannot write"}};
     for (const Case& c : cases) {
         GameRun r = RunGame(dir_, c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
