@@ -52,7 +52,8 @@ void Transition::Fade(float alpha, float duration, std::function<void()> onCompl
     img->SetColor(alpha <= 0.0f ? Color(1, 1, 1, 1) : Color(1, 1, 1, 0));
     Ref<Image> ref = img;
     auto done = std::make_shared<std::function<void()>>(std::move(onComplete));
-    DOFade(img, alpha, duration).SetEase(Ease::InOutQuad).OnComplete([ref, done] {
+    // Unscaled: a scene change left from a pause (time scale 0) or a slow motion fades at its pace.
+    DOFade(img, alpha, duration).SetEase(Ease::InOutQuad).SetUpdate(true).OnComplete([ref, done] {
         if (ref) ref->SetRaycastTarget(false);
         if (*done) (*done)();
     });

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 
 #include <string>
+#include <utility>
 
 using namespace engine;
 using Nimbrel::Application::Manager::OutfitManager;
@@ -33,6 +34,7 @@ void MenuController::Start() {
     if (playButton) playButton->onClick.AddListener(Delegate<void()>::Bind(this, &MenuController::HideAllUI));
     if (levelLabel) levelLabel->SetText("Level " + std::to_string(DataController::CurrentLevelDisplay() + 1));
     ShowButton();
+    if (std::exchange(startOnLoad, false)) HideAllUI();
 }
 
 void MenuController::OnDestroy() {

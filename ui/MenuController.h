@@ -20,6 +20,9 @@ public:
     static inline engine::Ref<MenuController> Manager;
     /// Length of the hide animation, seconds of unscaled time.
     static constexpr float kHideSeconds = 0.35f;
+    /// Set before reloading the scene to go straight into the fight (the pause's restart): the
+    /// next menu hides itself as it starts, as if PLAY were pressed. Read once.
+    static inline bool startOnLoad = false;
 
     /// Fired once the menu is gone and the fight may start (the match manager listens).
     engine::Event<> onHideAllDone;

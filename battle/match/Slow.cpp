@@ -43,9 +43,17 @@ void Slow::ReleasesTime() {
 }
 
 void Slow::ForcePause(bool active) {
+    if (active == forcePause_) return;
     forcePause_ = active;
-    if (active) Apply(0.0f);
-    else Apply(duration > 0.0f ? currentScale : 1.0f);
+    if (active) {
+        // Held as they are, mid-slow or mid-recovery, and given back unchanged.
+        heldScale_ = Time::timeScale();
+        heldStep_ = Time::fixedDeltaTime();
+        Apply(0.0f);
+    } else {
+        Time::SetTimeScale(heldScale_);
+        Time::SetFixedDeltaTime(heldStep_);
+    }
 }
 
 void Slow::Update() {

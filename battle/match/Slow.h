@@ -30,7 +30,8 @@ public:
     /// Slows for good (1e9 s) at 0.1 at once.
     void SlowDown();
     void ReleasesTime();
-    /// Holds everything at time scale 0 until released.
+    /// Holds everything at time scale 0 until released, which restores the time scale and physics
+    /// step of the moment it began exactly (a slow motion or its recovery then goes on).
     void ForcePause(bool active);
     bool isForcePaused() const { return forcePause_; }
 
@@ -42,4 +43,6 @@ protected:
 private:
     static void Apply(float scale);
     bool forcePause_ = false;
+    float heldScale_ = 1.0f;
+    float heldStep_ = kStep;
 };

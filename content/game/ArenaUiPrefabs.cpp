@@ -9,6 +9,7 @@
 #include "ui/TutorialControls.h"
 #include "ui/UIManager.h"
 #include "ui/WinPanel.h"
+#include "content/game/PausePrefabs.h"
 #include "content/game/ResultPanelPrefabs.h"
 
 #include "engine/core/GameObject.h"
@@ -188,6 +189,7 @@ GameObject* BuildHud() {
                                             });
     ui->panelTutorialWeapon = weapon;
 
+    BuildPausePanel(root);
     ui->winPanel = PlacePanel<WinPanel>(root);
     ui->losePanel = PlacePanel<LosePanel>(root);
     ui->coinCounter = BuildCoinCanvas(root);
@@ -242,6 +244,7 @@ GameObject* BuildMainMenu() {
     }
     menu->playButton = B::AddButton(bottom, "Play", "PLAY", B::kGreen, {640, 210}, {0, -140}, {0.5f, 0.5f}, 110);
     menu->playButton->SetShortcut(Input::Action::Submit);
+    BuildQuitDialog(root, menu->playButton.get());
     return canvas->gameObject();
 }
 

@@ -71,6 +71,7 @@ struct State {
     bool padSubsystem = false;
     Input::Device lastDevice = Input::Device::Pointer;
     bool live = true;
+    std::array<int, 2> usedAction{-1, -1}; ///< frame each action was last taken by a shortcut
     Input::EventTap tap;
 } S;
 
@@ -368,6 +369,12 @@ bool Input::GetButtonDown(Action action) {
         return GetKeyDown(KeyCode::Return) || GetKeyDown(SDLK_KP_ENTER) || GetKeyDown(KeyCode::Space) ||
                GetGamepadButtonDown(SDL_CONTROLLER_BUTTON_A) || GetGamepadButtonDown(SDL_CONTROLLER_BUTTON_START);
     return GetKeyDown(KeyCode::Escape) || GetGamepadButtonDown(SDL_CONTROLLER_BUTTON_B);
+}
+
+void Input::UseButton(Action action) { S.usedAction[static_cast<size_t>(action)] = Now(); }
+
+bool Input::GetButtonDownUnused(Action action) {
+    return GetButtonDown(action) && S.usedAction[static_cast<size_t>(action)] != Now();
 }
 
 bool Input::GetButtonDown(std::string_view name) {

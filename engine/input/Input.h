@@ -74,6 +74,11 @@ public:
     static bool GetButtonDown(Action action);
     /// By name ("Submit", "Cancel"); unknown names read false (logged once).
     static bool GetButtonDown(std::string_view name);
+    /// Marks this frame's press of `action` as taken (a shortcut button pressed by it).
+    static void UseButton(Action action);
+    /// Down this frame and not taken by a shortcut button yet: read it in LateUpdate, after the
+    /// buttons' Update, so a key that closed an advertisement or pressed "skip" does nothing more.
+    static bool GetButtonDownUnused(Action action);
 
     /// What the player last used: a press, touch or stick move changes it; hints name its controls.
     enum class Device { Pointer, Keyboard, Gamepad };

@@ -13,7 +13,10 @@ void Button::OnPointerClick(PointerEventData&) {
 
 void Button::Update() {
     Selectable::Update();
-    if (shortcut_ && IsInteractable() && Input::GetButtonDown(*shortcut_) && ReachableAtCentre()) onClick.Invoke();
+    if (shortcut_ && IsInteractable() && Input::GetButtonDown(*shortcut_) && ReachableAtCentre()) {
+        Input::UseButton(*shortcut_);
+        onClick.Invoke();
+    }
 }
 
 bool Button::ReachableAtCentre() const {

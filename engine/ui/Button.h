@@ -18,11 +18,13 @@ public:
     std::optional<Input::Action> shortcut() const { return shortcut_; }
     void SetShortcut(std::optional<Input::Action> action) { shortcut_ = action; }
 
+    /// A tap on its centre would reach it (nothing covers it).
+    bool ReachableAtCentre() const;
+
 protected:
     void Update() override;
 
 private:
-    bool ReachableAtCentre() const;
     std::optional<Input::Action> shortcut_;
 };
 

@@ -1,0 +1,124 @@
+#pragma once
+// The real game from its start-up scene, headless, driven by injected keys: the fixture of the
+// scenario tests that play it as a player would.
+#include "battle/fighters/Character.h"
+#include "battle/match/GameConfig.h"
+#include "ui/MenuController.h"
+#include "ui/UIManager.h"
+#include "content/game/GameScenes.h"
+#include "tests/testkit/TestApp.h"
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+
+#include <cmath>
+#include <functional>
+
+namespace gametest {
+
+using namespace engine;
+
+inline bool Shown(const Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+class GameTest : public testkit::TestApp {
+protected:
+    static void SetUpTestSuite() { content::RegisterGameScenes(); }
+    void SetUp() override {
+        TestApp::SetUp();
+        Screen::SetHeadlessSize(540, 960);
+        Input::Install();
+        AudioMixer::Install(true);
+        ASSERT_TRUE(UiSystem::Install()) << "no font";
+        PhysicsWorld::Install();
+        RenderSystem::Startup();
+        SceneManager::LoadSceneImmediate("Startup");
+    }
+    void TearDown() override {
+        TestApp::TearDown();
+        UiSystem::Uninstall();
+        AudioMixer::Uninstall();
+        RenderSystem::Shutdown();
+    }
+
+    /// Steps frames until `done` holds, at most `seconds` of unscaled time; false if it never did.
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    void Press(KeyCode key) {
+        InputInjector::KeyPress(key);
+        Step(2);
+    }
+    static bool MenuUp() {
+        const MenuController* menu = MenuController::Manager.get();
+        return menu && Shown(menu->playButton.get()) && menu->playButton->interactable();
+    }
+
+    /// Holds the arrow keys towards `d` (world x, z): up is +z, right is +x, diagonals when both
+    /// parts matter, as a player sees the arena from its south side.
+    void Hold(Vec3 d) {
+        const float len = std::sqrt(d.x * d.x + d.z * d.z);
+        const bool right = d.x > 0.38f * len, left = d.x < -0.38f * len;
+        const bool up = d.z > 0.38f * len, down = d.z < -0.38f * len;
+        Set(KeyCode::RightArrow, right);
+        Set(KeyCode::LeftArrow, left);
+        Set(KeyCode::UpArrow, up);
+        Set(KeyCode::DownArrow, down);
+    }
+    void ReleaseAll() { Hold(Vec3(0.0f)); }
+    int tutorialTaps = 0;
+    bool sawTutorial = false;
+    int dashes = 0;
+    void Set(KeyCode key, bool down) {
+        if (down == Input::GetKey(key)) return;
+        if (down) InputInjector::KeyDown(key);
+        else InputInjector::KeyUp(key);
+    }
+
+    /// Walks and charges towards the nearest enemy, lets go in dash range, until the match ends.
+    /// A tutorial panel that freezes the match closes at the first move key, as a new player does.
+    bool FightWithKeys(float seconds) {
+        int waitFrames = 0;
+        return StepUntil(
+            [&] {
+                GameConfig* match = GameConfig::Manager.get();
+                if (!match || match->checkWin) return true;
+                const UIManager* hud = UIManager::Manager.get();
+                const bool tutorial = hud && hud->panelTutorials && hud->panelTutorials->activeInHierarchy();
+                if (tutorial && !sawTutorial) ++tutorialTaps;
+                sawTutorial = tutorial;
+                Character* hero = match->player();
+                if (!hero || match->allEnemy.empty()) return false;
+                if (waitFrames > 0) { // the dash and its slide run on their own
+                    --waitFrames;
+                    return false;
+                }
+                Vec3 to(1e9f);
+                for (const auto& e : match->allEnemy)
+                    if (e && glm::length(e->transform()->position() - hero->transform()->position()) < glm::length(to))
+                        to = e->transform()->position() - hero->transform()->position();
+                to.y = 0.0f;
+                if (hero->power >= Character::MaxPower && glm::length(to) < 5.5f) {
+                    ReleaseAll();
+                    ++dashes;
+                    waitFrames = 45;
+                } else {
+                    Hold(to);
+                }
+                return false;
+            },
+            seconds);
+    }
+};
+
+} // namespace gametest
