@@ -16,6 +16,7 @@
 #include <exception>
 #include <stdexcept>
 #include <thread>
+#include <iterator>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@ struct Prepared {
     int faultFrame = -1;
     char fault[16] = {};
     std::terminate_handler previousTerminate = nullptr;
+    struct sigaction previous[std::size(kSignals)] = {};
     std::array<char, 64 * 1024> altStack{};
 } P;
 
@@ -119,9 +121,18 @@ void WriteReport(const char* cause, const char* detail, bool dying) {
     P.writing = 0;
 }
 
-void OnFatalSignal(int sig) {
+/// Puts back the handler that was there before us: the default action, or a sanitizer's report.
+void RestorePrevious(int sig) {
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+        if (kSignals[i] == sig) sigaction(sig, &P.previous[i], nullptr);
+}
+
+void OnFatalSignal(int sig, siginfo_t* info, void*) {
     WriteReport(SignalName(sig), nullptr, true);
-    // SA_RESETHAND put the default action back: die of the same signal, as without us.
+    RestorePrevious(sig);
+    // A fault raised by the processor comes back when the instruction runs again on return, with
+    // its real address; one sent by kill() or abort() is sent again (delivered once we return).
+    if (info && info->si_code > 0) return;
     ::raise(sig);
 }
 
@@ -137,7 +148,7 @@ void OnTerminate() {
         }
     }
     if (what) WriteReport("uncaught exception", what, true);
-    std::signal(SIGABRT, SIG_DFL); // the report is written; abort() must not write it again
+    RestorePrevious(SIGABRT); // the report is written; abort() must not write it again
     std::abort();
 }
 
@@ -160,10 +171,10 @@ void CrashReport::Install(const std::string& dataDir, uint64_t seed) {
     ss.ss_size = P.altStack.size();
     sigaltstack(&ss, nullptr); // a stack overflow still gets its report
     struct sigaction sa{};
-    sa.sa_handler = OnFatalSignal;
-    sa.sa_flags = SA_RESETHAND | SA_ONSTACK;
+    sa.sa_sigaction = OnFatalSignal;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);
-    for (int sig : kSignals) sigaction(sig, &sa, nullptr);
+    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &sa, &P.previous[i]);
     P.previousTerminate = std::set_terminate(OnTerminate);
     if (const char* f = std::getenv("NIMBREL_CRASH_AT"))
         if (std::sscanf(f, "%d:%15s", &P.faultFrame, P.fault) != 2) P.faultFrame = -1;
@@ -184,7 +195,7 @@ void CrashReport::WriteForException(const char* what) {
 void CrashReport::Uninstall() {
     if (!P.installed) return;
     engine::Application::RemoveSystem(&g_system);
-    for (int sig : kSignals) std::signal(sig, SIG_DFL);
+    for (int sig : kSignals) RestorePrevious(sig);
     std::set_terminate(P.previousTerminate);
     engine::Log::SetObserver(nullptr);
     P.replayFd = -1;

@@ -7,8 +7,9 @@
 /// uncaught exception, `crash-report.txt` beside the log names the version and commit, the seed,
 /// the scene and level, the frame, what killed the run, the last log lines and the replay being
 /// recorded (whose file gets its end line, so it still replays). The signal path only reads
-/// buffers prepared beforehand and calls open/write/close, which are async-signal-safe; the
-/// process then dies of the same signal. Saved state is never touched: every write committed
+/// buffers prepared beforehand and calls open/write/close, which are async-signal-safe; then the
+/// handler that was there before (the default action, a sanitizer's) gets the signal, so the
+/// process still dies of it. Saved state is never touched: every write committed
 /// before the crash is already in the database.
 class CrashReport : public engine::EngineSystem {
 public:
