@@ -96,17 +96,21 @@ void PausePanel::LateUpdate() {
     } else if (FightIsLive() && (start || Input::GetButtonDownUnused(Input::Action::Cancel)) &&
                (!pauseButton || pauseButton->ReachableAtCentre())) {
         Open();
+    } else if (away_) {
+        Open(); // a fight that begins while the window is in the background starts paused
     }
     const bool live = FightIsLive() && !open_ && !leaving_;
     if (pauseButton && pauseButton->gameObject()->activeSelf() != live) pauseButton->gameObject()->SetActive(live);
 }
 
 void PausePanel::OnApplicationFocus(bool focused) {
+    away_ = !focused;
     SilenceMusic(!focused);
     if (!focused) Open();
 }
 
 void PausePanel::OnApplicationPause(bool paused) {
+    away_ = paused;
     SilenceMusic(paused);
     if (paused) Open();
 }

@@ -12,7 +12,8 @@ class GameObject;
 /// only during a live fight (playing, undecided, no tutorial up). While it is up the game is held
 /// at time scale 0 through Slow::ForcePause and the keys no longer steer the stick; resuming gives
 /// back the exact time scale of the moment it opened, so a dash or a slow motion goes on. It never
-/// closes by itself. Losing focus also silences the music until focus comes back.
+/// closes by itself. Losing focus also silences the music until focus comes back, and a fight that
+/// begins meanwhile starts paused.
 class PausePanel : public engine::Behaviour {
 public:
     static inline engine::Ref<PausePanel> Manager;
@@ -46,4 +47,5 @@ private:
     bool open_ = false;
     bool leaving_ = false;
     bool musicSilenced_ = false;
+    bool away_ = false; ///< the window lost focus or is minimised
 };

@@ -113,6 +113,16 @@ TEST_F(PauseTest, EveryWayInPausesAndOnlyThePlayerResumes) {
     }
 }
 
+TEST_F(PauseTest, AFightThatBeginsInTheBackgroundStartsPaused) {
+    ASSERT_TRUE(StepUntil(MenuUp, 15.0f));
+    Press(KeyCode::Return);
+    InputInjector::FocusLost();
+    ASSERT_TRUE(StepUntil(PausePanel::FightIsLive, 5.0f) || Paused());
+    Step(2);
+    EXPECT_TRUE(Paused());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
 TEST_F(PauseTest, LosingFocusSilencesTheMusicUntilItComesBack) {
     StartFight();
     auto* sound = Ostra::Common::SoundManager::Instance();
