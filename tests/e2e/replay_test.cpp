@@ -107,6 +107,29 @@ TEST_F(ReplayTest, ReplayOfATenLevelBotRunEndsInTheSameSavedState) {
     EXPECT_EQ(SavedState(dir_ + "/nimbrel/replay.db"), a);
 }
 
+TEST_F(ReplayTest, AWindowedRunReplaysHeadlessWithItsOwnFrameTimes) {
+    // Offscreen is a real window to the game: frames last what rendering took, services answer by
+    // counted frames since the run is recorded.
+    const std::string file = dir_ + "/window.jsonl";
+    GameRun recorded;
+    {
+        std::string cmd = NIMBREL_BINARY;
+        cmd.append(" --offscreen --size 270x480 --autoplay 1 --seed 6 --prefs ").append(dir_).append("/recorded.db --record ");
+        cmd.append(file).append(" > ").append(dir_).append("/out.txt 2> ").append(dir_).append("/err.txt");
+        const int status = std::system(cmd.c_str());
+        recorded.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        recorded.out = Slurp(dir_ + "/out.txt");
+        recorded.err = Slurp(dir_ + "/err.txt");
+    }
+    if (recorded.err.find("no window could be opened") != std::string::npos) GTEST_SKIP() << "no offscreen GL here";
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    EXPECT_NE(Slurp(file).find("\"dt\":"), std::string::npos) << "a window's frames carry their length";
+    const GameRun replayed = Game("--replay " + file + " --prefs " + dir_ + "/replayed.db");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, recorded.out);
+    EXPECT_EQ(SavedState(dir_ + "/recorded.db"), SavedState(dir_ + "/replayed.db"));
+}
+
 TEST_F(ReplayTest, DamagedForeignOrOtherVersionFilesAreRefusedWithExitTwo) {
     GameRun recorded;
     const std::string file = Record(1, 2, recorded);
