@@ -22,7 +22,8 @@ int ReplaySession::Load(AppOptions& opt) {
     ReplayFile file;
     std::string why;
     if (!ReplayFile::Read(opt.replay, file, why)) {
-        std::fprintf(stderr, "nimbrel: --replay: \"%s\" %s%s\n", opt.replay.c_str(), why.rfind("line", 0) == 0 ? ": " : "",
+        // "FILE" is empty, "FILE" was cut short ..., "FILE": line 7 is damaged
+        std::fprintf(stderr, "nimbrel: --replay: \"%s\"%s%s\n", opt.replay.c_str(), why.rfind("line", 0) == 0 ? ": " : " ",
                      why.c_str());
         return 2;
     }

@@ -194,7 +194,9 @@ TEST_F(ReplayTest, ARecordingThatNoLongerMatchesStopsAtTheFirstDifference) {
     const std::string checkFrame = good[check].substr(5, good[check].find(',') - 5);
 
     std::vector<std::string> otherState = good, otherBuild = good, lostTap = good;
-    otherState[check].replace(otherState[check].find("\"check\":") + 8, 1, "9");
+    // Another digest of the same size: its last digit moved on by one.
+    char& last = otherState[check][otherState[check].size() - 2];
+    last = static_cast<char>('0' + (last - '0' + 1) % 10);
     otherBuild[check] = otherState[check];
     const auto commit = otherBuild[0].find("\"commit\":\"") + 10;
     otherBuild[0].replace(commit, otherBuild[0].find('"', commit) - commit, "0123456789ab");
