@@ -5,6 +5,7 @@
 
 /// The command line of the game, parsed.
 struct AppOptions {
+    static constexpr int kMaxAutoplayLevels = 100000;
     bool headless = false;
     bool offscreen = false;
     int width = 540;
@@ -20,7 +21,8 @@ struct AppOptions {
     std::string record; ///< --record FILE: write the run as a replay
     std::string replay; ///< --replay FILE: play a recorded run back
 
-    /// Parses argv. On --help prints the usage and sets `exitCode` to 0; on a bad option prints the
-    /// error and sets it to 2. Returns false when the program should exit with `exitCode`.
+    /// Parses and checks argv without opening anything (paths are only looked at). On --help prints
+    /// the usage and sets `exitCode` to 0; on a bad option or value prints one short line and sets it
+    /// to 2. Returns false when the program should exit with `exitCode`.
     bool Parse(int argc, char** argv, int& exitCode);
 };

@@ -2,6 +2,7 @@
 #include "app/AppOptions.h"
 #include "app/CrashReport.h"
 #include "app/ReplaySession.h"
+#include "app/StopSignals.h"
 
 #include "content/game/AutoPlayer.h"
 #include "content/game/GameScenes.h"
@@ -16,9 +17,11 @@
 #include "engine/platform/Window.h"
 #include "engine/ui/UiDemoScene.h"
 #include "engine/ui/UiSystem.h"
+#include "persistence/SavedKeys.h"
 #include "engine/render/RenderSystem.h"
 #include "services/AdOverlay.h"
 #include "services/ServiceClock.h"
+#include "ui/SaveNotice.h"
 
 #include <chrono>
 #include <cstdio>
@@ -44,14 +47,13 @@ int main(int argc, char** argv) {
                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
     CrashReport::Install(DataPaths::UserDataDir(), seed);
-    Prefs::Open(prefsPath);
-    Log::Info("nimbrel starting (seed {}, prefs {})", seed, prefsPath);
 
     ApplicationDef def;
     def.headless = opt.headless;
     def.maxFrames = opt.frames;
     def.deterministic = !opt.record.empty() || !opt.replay.empty();
     Application::Init(def);
+    StopSignals::Install();
     if (!opt.headless) {
         WindowDef wd;
         wd.width = opt.width;
@@ -61,7 +63,6 @@ int main(int argc, char** argv) {
         wd.rememberSize = !opt.sizeGiven;
         if (!Window::Create(wd)) {
             Log::Error("no window could be opened; run with --headless to play without one");
-            Prefs::Close();
             return 1;
         }
     }
@@ -70,7 +71,6 @@ int main(int argc, char** argv) {
     Synth::BuildAll();
     if (!UiSystem::Install()) { // the font search logged what it tried
         Window::Destroy();
-        Prefs::Close();
         return 1;
     }
     UiDemoScene::Register();
@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     Nimbrel::Services::OverlayAdPresenter adOverlay;
     const bool overlayAds = ReplaySession::OverlayAds(Window::Get() && opt.autoplayLevels == 0);
     if (overlayAds) Nimbrel::Services::AdPresenter::Set(&adOverlay);
+    if (Window::Get()) SaveNotice::Create();
     PhysicsWorld::Install();
     RenderSystem::Startup();
     content::DemoScene::Register();
@@ -87,17 +88,21 @@ int main(int argc, char** argv) {
         Log::Debug("t={}s frame={} objects={}", seconds, Time::frameCount(), ObjectRegistry::LiveCount());
     });
 
-    int rc = ReplaySession::Begin(opt, overlayAds) ? 0 : 2;
+    int rc = 0;
     std::string first = opt.scene.empty() ? "Startup" : opt.scene;
-    if (rc != 0) {
-        // the recording could not start; it said why
-    } else if (!SceneManager::HasScene(first)) {
+    if (!SceneManager::HasScene(first)) {
         std::string known;
         for (const std::string& n : SceneManager::SceneNames()) known += (known.empty() ? "" : ", ") + n;
         std::fprintf(stderr, "nimbrel: --scene: no scene named \"%s\" (scenes: %s)\n", first.c_str(), known.c_str());
         rc = 2;
     } else {
-        SceneManager::LoadSceneImmediate(first);
+        // The store opens once the command line and the scene are known good; a recording then
+        // snapshots it, a replay puts its recorded state in.
+        Prefs::SetRangeCheck(SavedKeys::Range);
+        Prefs::Open(prefsPath);
+        Log::Info("nimbrel starting (seed {}, prefs {})", seed, prefsPath);
+        rc = ReplaySession::Begin(opt, overlayAds) ? 0 : 2; // a recording that cannot start says why
+        if (rc == 0) SceneManager::LoadSceneImmediate(first);
     }
 
     content::AutoPlayer* bot = nullptr;
@@ -122,6 +127,10 @@ int main(int argc, char** argv) {
     Log::Info("nimbrel stopping after {} frames", frames);
     rc = ReplaySession::End(rc, frames);
     if (rc == 0 && !opt.screenshot.empty() && !(Window::Get() && Window::Get()->SaveScreenshot(opt.screenshot))) rc = 1;
+    if (const int sig = StopSignals::received()) {
+        if (bot) bot->Interrupt(StopSignals::Name(sig));
+        rc = StopSignals::ExitCode(sig);
+    }
     if (bot) {
         if (rc == 0 && !bot->finished()) {
             std::printf("{\"error\":\"the run ended after %d frames with %zu of %d levels played\"}\n", frames,

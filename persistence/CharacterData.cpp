@@ -1,5 +1,7 @@
 #include "persistence/CharacterData.h"
 
+#include "engine/core/JsonRead.h"
+
 void to_json(nlohmann::ordered_json& j, const CharacterData& d) {
     j = nlohmann::ordered_json::object();
     j["health"] = d.health;
@@ -10,10 +12,7 @@ void to_json(nlohmann::ordered_json& j, const CharacterData& d) {
 }
 
 void from_json(const nlohmann::ordered_json& j, CharacterData& d) {
-    auto read = [&](const char* key, int& out) {
-        auto it = j.find(key);
-        out = it == j.end() ? 0 : it->get<int>();
-    };
+    auto read = [&](const char* key, int& out) { out = engine::JsonRead::Int(j, key, INT32_MIN, INT32_MAX, 0); };
     read("health", d.health);
     read("attack", d.attack);
     read("speed", d.speed);

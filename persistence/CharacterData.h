@@ -13,5 +13,6 @@ struct CharacterData {
 };
 
 void to_json(nlohmann::ordered_json& j, const CharacterData& d);
-/// Missing members read as 0; a member of the wrong type throws (the caller falls back).
+/// Missing members read as 0; a member that is not a 32-bit whole number throws (the caller falls
+/// back to the empty record). Levels outside the stat tables are the hero set-up's to put right.
 void from_json(const nlohmann::ordered_json& j, CharacterData& d);

@@ -1,5 +1,6 @@
 #include "persistence/MaterialsData.h"
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Material.h"
 
@@ -10,9 +11,11 @@ std::shared_ptr<engine::Material> Read(const nlohmann::json& j, const char* name
     std::string shader = j.value("shader", std::string("Lit"));
     engine::Color c{1, 1, 1, 1};
     if (auto it = j.find("color"); it != j.end()) {
-        auto v = it->get<std::vector<float>>();
-        if (v.size() != 4) throw std::runtime_error(std::string(name) + ".color needs four numbers");
-        c = {v[0], v[1], v[2], v[3]};
+        if (!it->is_array() || it->size() != 4) throw std::runtime_error(std::string(name) + ".color needs four numbers");
+        const std::string what = std::string(name) + ".color items";
+        using engine::JsonRead;
+        c = {JsonRead::FloatValue((*it)[0], what, 0, 1), JsonRead::FloatValue((*it)[1], what, 0, 1),
+             JsonRead::FloatValue((*it)[2], what, 0, 1), JsonRead::FloatValue((*it)[3], what, 0, 1)};
     }
     return engine::Material::Create(shader, c, name);
 }

@@ -50,6 +50,31 @@ constexpr SavedKey kKeys[] = {
     {"aim_assist", T::Int},
 };
 
+struct Bound {
+    std::string_view key;
+    double lo, hi;
+};
+constexpr double kCount = SavedKeys::kMaxCount;
+constexpr double kIndex = 1'000'000; // row and catalogue indices
+constexpr Bound kBounds[] = {
+    {"current_level", 0, kIndex},
+    {"current_level_display", 0, kCount},
+    {"Count_Of_Animal_Merge", 0, kCount},
+    {"total_coin", 0, kCount},
+    {"food_qty", 0, kCount},
+    {"HungerPoint", 0, kIndex},
+    {"MaxHungerPoint", 0, kIndex},
+    {"_Index", -1, kIndex},
+    {"_Waiting_Time", 0, kCount},
+    {"CurrentHit_", 0, kCount},
+    {"currentOutfitProgress", 0, 100},
+    {"NextUnlockOutfit", 0, kIndex},
+    {"current_bg", 0, kIndex},
+    {"Level_Rate_Showed", 0, kCount},
+    {"fun_fact", 0, kIndex},
+    {"Count_Of_Play_Time", 0, kCount},
+};
+
 bool IsSuffix(std::string_view k) { return !k.empty() && k.front() == '_'; }
 } // namespace
 
@@ -66,4 +91,12 @@ const SavedKey* SavedKeys::Find(std::string_view stored) {
         if (match && (!best || k.key.size() > best->key.size())) best = &k;
     }
     return best;
+}
+
+std::optional<engine::PrefsRange> SavedKeys::Range(std::string_view stored) {
+    const SavedKey* k = Find(stored);
+    if (!k) return std::nullopt;
+    for (const Bound& b : kBounds)
+        if (b.key == k->key) return engine::PrefsRange{b.lo, b.hi};
+    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/platform/Prefs.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -17,7 +18,13 @@ struct SavedKey {
 
 class SavedKeys {
 public:
+    /// The most a saved count (coins, food, levels passed, launches) may hold: sums of two stay
+    /// inside an int, and the shown level (count + 1) never overflows.
+    static constexpr int kMaxCount = 1'000'000'000;
     static std::span<const SavedKey> All();
     /// The entry for a stored key, matching prefixed and suffixed families; null when unknown.
     static const SavedKey* Find(std::string_view storedKey);
+    /// The values a saved number may hold, checked on every read from the file (Prefs::SetRangeCheck);
+    /// none for flags and texts.
+    static std::optional<engine::PrefsRange> Range(std::string_view storedKey);
 };

@@ -4,6 +4,9 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
 #include "engine/tween/Tweening.h"
+#include "persistence/SavedKeys.h"
+
+#include <algorithm>
 #include "engine/ui/Text.h"
 
 #include <string>
@@ -11,7 +14,8 @@
 using namespace engine;
 
 int CoinHolder::Coin() { return Prefs::GetInt(CoinKey, 200); }
-void CoinHolder::SetCoin(int v) { Prefs::SetInt(CoinKey, v); }
+// The wallet saturates at both ends: a sum never wraps and the balance is never negative.
+void CoinHolder::SetCoin(long long v) { Prefs::SetInt(CoinKey, static_cast<int>(std::clamp<long long>(v, 0, SavedKeys::kMaxCount))); }
 
 void CoinHolder::Awake() {
     Instance = this;
@@ -32,12 +36,12 @@ void CoinHolder::Show(int value) {
 }
 
 void CoinHolder::AddCoin(int coin) {
-    SetCoin(Coin() + coin);
+    SetCoin(static_cast<long long>(Coin()) + coin);
     UpdateCoin(Coin());
 }
 
 bool CoinHolder::TryRemove(int coin) {
-    if (Coin() < coin) return false;
+    if (coin < 0 || Coin() < coin) return false;
     AddCoin(-coin);
     return true;
 }
@@ -63,7 +67,7 @@ void CoinHolder::UpdateCoin(int coin) {
 }
 
 void CoinHolder::AddFlyingCoin(const Vec3& pos, int coin) {
-    SetCoin(Coin() + coin);
+    SetCoin(static_cast<long long>(Coin()) + coin);
     GameObject* tpl = coinPrefabs.get();
     if (!tpl) {
         UpdateCoin(Coin());

@@ -19,7 +19,8 @@ public:
     engine::Ref<engine::Transform> image;
 
     static int Coin();
-    static void SetCoin(int v);
+    /// Stores the balance clamped to 0 .. SavedKeys::kMaxCount.
+    static void SetCoin(long long v);
 
     /// Adds (or with a negative amount spends) and animates the counter.
     void AddCoin(int coin);

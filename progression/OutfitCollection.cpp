@@ -1,5 +1,6 @@
 #include "progression/OutfitCollection.h"
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/platform/Prefs.h"
@@ -11,10 +12,9 @@ bool OutfitData::IsUnlock() const { return type == OutfitType::Default || engine
 void OutfitData::Unlock() const { engine::Prefs::SetInt("outfit_" + name, 1); }
 
 void from_json(const nlohmann::json& j, OutfitData& d) {
-    int t = j.value("type", 1);
-    if (t < 0 || t > 2) throw std::runtime_error("outfit type must be 0, 1 or 2");
-    d.type = static_cast<OutfitType>(t);
+    d.type = static_cast<OutfitType>(engine::JsonRead::Int(j, "type", 0, 2, 1));
     d.name = j.at("name").get<std::string>();
+    if (d.name.empty()) throw std::runtime_error("an outfit needs a name");
     std::string path = j.value("outfitObject", std::string());
     d.outfitObject = path.empty() ? nullptr : engine::Prefab::Find(path);
     if (!path.empty() && !d.outfitObject) engine::Log::Warning("outfit \"{}\": no model template \"{}\"", d.name, path);

@@ -1,28 +1,33 @@
 #include "battle/levels/LevelData.h"
 
+#include "engine/core/JsonRead.h"
+
 #include <stdexcept>
 
 void from_json(const nlohmann::json& j, LevelData::Data& d) {
-    auto count = [&](const char* key) {
-        const auto it = j.find(key);
-        if (it == j.end()) return 0;
-        if (!it->is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" must be a whole number");
-        const int v = it->get<int>();
-        if (v < 0) throw std::runtime_error(std::string("\"") + key + "\" must not be negative");
-        return v;
-    };
-    d.Enemy1 = count("Enemy1");
-    d.EnemyBomb = count("EnemyBomb");
-    d.EnemyMage = count("EnemyMage");
-    d.EnemyShield = count("EnemyShield");
-    d.Boss = count("Boss");
-    d.Reward = count("Reward");
-    d.FailReward = count("FailReward");
-    d.animalJail = j.value("animalJail", std::string());
+    using engine::JsonRead;
+    auto enemies = [&](const char* key) { return JsonRead::Int(j, key, 0, LevelData::kMaxEnemies, 0); };
+    d.Enemy1 = enemies("Enemy1");
+    d.EnemyBomb = enemies("EnemyBomb");
+    d.EnemyMage = enemies("EnemyMage");
+    d.EnemyShield = enemies("EnemyShield");
+    d.Boss = enemies("Boss");
+    // A level with nobody to fight is never decided.
+    const int total = d.Enemy1 + d.EnemyBomb + d.EnemyMage + d.EnemyShield + d.Boss;
+    if (total < 1 || total > LevelData::kMaxEnemies)
+        throw std::runtime_error("a level needs 1 to " + std::to_string(LevelData::kMaxEnemies) + " enemies, not " +
+                                 std::to_string(total));
+    d.Reward = JsonRead::Int(j, "Reward", 0, LevelData::kMaxReward, 0);
+    d.FailReward = JsonRead::Int(j, "FailReward", 0, LevelData::kMaxReward, 0);
+    const auto jail = j.find("animalJail");
+    if (jail != j.end() && !jail->is_string()) throw std::runtime_error("\"animalJail\" must be a species name");
+    d.animalJail = jail == j.end() ? std::string() : jail->get<std::string>();
 }
 
 void from_json(const nlohmann::json& j, LevelData& t) {
-    t.sheet = j.value("sheet", std::string());
+    if (!j.is_object()) throw std::runtime_error("the level table must be a JSON object");
+    const auto sheet = j.find("sheet");
+    t.sheet = sheet != j.end() && sheet->is_string() ? sheet->get<std::string>() : std::string();
     const nlohmann::json& rows = j.at("data");
     if (!rows.is_array()) throw std::runtime_error("\"data\" must be a list of rows");
     t.data.clear();

@@ -19,6 +19,10 @@ public:
         bool HavePet() const { return !animalJail.empty() && animalJail != "None"; }
     };
 
+    /// Authored bounds: enemies in one level (all kinds together) and the coins one panel offers.
+    static constexpr int kMaxEnemies = 60;
+    static constexpr int kMaxReward = 1'000'000;
+
     std::string name;
     std::string sheet;
     std::vector<Data> data;

@@ -1,5 +1,6 @@
 #include "battle/match/Slow.h"
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -7,8 +8,8 @@
 using engine::Time;
 
 void from_json(const nlohmann::json& j, SlowProfile& p) {
-    p.duration = j.value("duration", 0.1f);
-    p.timeScale = j.value("timeScale", 0.1f);
+    p.duration = engine::JsonRead::Float(j, "duration", 0.0, 60.0, 0.1f);
+    p.timeScale = engine::JsonRead::Float(j, "timeScale", 0.0, 1.0, 0.1f);
 }
 
 void Slow::Apply(float scale) {

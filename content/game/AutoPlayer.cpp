@@ -130,13 +130,20 @@ void AutoPlayer::Finish(int code, const std::string& why) {
         if (code != 0) std::printf("{\"error\":\"%s\",\"level\":%d}\n", why.c_str(), current_.level);
         int wins = 0;
         for (const Level& l : levels_) wins += l.result == "win" ? 1 : 0;
-        std::printf("{\"summary\":true,\"levels\":%zu,\"wins\":%d,\"losses\":%zu,\"coins\":%d,\"food\":%d,\"ok\":%s}\n",
+        const std::string stop = interrupted_.empty() ? "" : ",\"interrupted\":\"" + interrupted_ + "\"";
+        std::printf("{\"summary\":true,\"levels\":%zu,\"wins\":%d,\"losses\":%zu,\"coins\":%d,\"food\":%d%s,\"ok\":%s}\n",
                     levels_.size(), wins, levels_.size() - static_cast<size_t>(wins), CoinHolder::Coin(), Food(),
-                    code == 0 ? "true" : "false");
+                    stop.c_str(), code == 0 ? "true" : "false");
         std::fflush(stdout);
     }
     if (code != 0) Log::Error("autoplay: {}", why);
     Application::Quit();
+}
+
+void AutoPlayer::Interrupt(const std::string& signalName) {
+    if (finished_) return;
+    interrupted_ = signalName;
+    Finish(0, "");
 }
 
 void AutoPlayer::Record() {
@@ -202,6 +209,8 @@ void AutoPlayer::OnEndOfFrame() {
 }
 
 void AutoPlayer::CheckInvariants() {
+    // A run whose progress did not reach the disk is not a good run, whatever it played.
+    if (!Prefs::isSaving()) Finish(1, fmt::format("progress is not being saved: {}", Prefs::problem()));
     if (CoinHolder::Coin() < 0) Finish(1, fmt::format("negative coin balance {}", CoinHolder::Coin()));
     if (decided_ && current_.result == "win" && GameConfig::Manager && GameConfig::Manager->TotalEnemy() > 0)
         Finish(1, fmt::format("{} enemies still registered after a win", GameConfig::Manager->TotalEnemy()));

@@ -47,6 +47,8 @@ public:
     /// 0 once every level was played; 1 after a stuck level or a broken invariant.
     int exitCode() const { return exitCode_; }
     const std::string& failure() const { return failure_; }
+    /// Ends the run early, as a signal asks: the summary says which signal stopped it.
+    void Interrupt(const std::string& signalName);
     const std::vector<Level>& levels() const { return levels_; }
 
     void OnEndOfFrame() override;
@@ -80,6 +82,7 @@ private:
     bool finished_ = false;
     int exitCode_ = 0;
     std::string failure_;
+    std::string interrupted_;
 };
 
 } // namespace content

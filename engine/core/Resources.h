@@ -50,7 +50,7 @@ template <typename T> T* Resources::Load(const std::string& path) {
     try {
         from_json(*doc, *value);
     } catch (const std::exception& e) {
-        Log::Error("asset \"{}\" does not fit its record: {}", path, e.what());
+        Log::Error("asset \"{}\" ({}/{}.json) does not fit its record: {}", path, Root(), path, e.what());
         return nullptr;
     }
     if constexpr (requires(T& t) { t.name = std::string(); }) {

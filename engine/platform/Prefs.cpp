@@ -5,138 +5,306 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <variant>
+#include <vector>
 
 namespace engine {
 
+namespace fs = std::filesystem;
+
 namespace {
-using Value = std::variant<int, float, std::string>;
+using Rows = std::map<std::string, PrefsValue, std::less<>>;
 
 struct Store {
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
-    std::map<std::string, Value, std::less<>> cache;
+    Rows cache;
+    std::set<std::string, std::less<>> pending; ///< keys whose last write did not reach the file
     std::string path;
+    std::string problem;
+    bool open = false;
     bool persistent = false;
     int lockFd = -1;
+    PrefsRangeFn range = nullptr;
 } S;
+
+/// What an attempt to open the file found.
+enum class Verdict {
+    Ok,
+    Damaged,   ///< not a database, or one that fails the integrity check: moved aside, salvaged
+    Foreign,   ///< a sound database that is not ours: moved aside untouched
+    Transient, ///< anything else (permissions, full disk, I/O): the file stays, memory this run
+};
+
+struct Attempt {
+    Verdict verdict = Verdict::Ok;
+    std::string why;
+    Rows rows; ///< values read before the verdict (salvage for a damaged file, memory otherwise)
+};
 
 void Finalize() {
     if (S.upsert) sqlite3_finalize(S.upsert);
     if (S.remove) sqlite3_finalize(S.remove);
     S.upsert = S.remove = nullptr;
-    if (S.db) sqlite3_close(S.db);
+    if (S.db) sqlite3_close_v2(S.db);
     S.db = nullptr;
 }
 
-bool Exec(const char* sql) {
+Verdict Classify(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return Verdict::Damaged;
+    default: return Verdict::Transient;
+    }
+}
+
+std::string Reason(int rc) {
+    const char* msg = S.db ? sqlite3_errmsg(S.db) : nullptr;
+    std::string s = msg && *msg ? msg : sqlite3_errstr(rc);
+    return s.empty() ? "error " + std::to_string(rc) : s;
+}
+
+// Follows every symbolic link (also a dangling last one), so two names of one file lock alike.
+std::string Resolve(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec);
+    if (ec) return path;
+    for (int i = 0; i < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++i) {
+        fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    fs::path out = fs::weakly_canonical(p, ec);
+    return ec ? p.string() : out.string();
+}
+
+// A non-empty file that does not start like an SQLite database is positively not ours.
+Attempt ProbeHeader(const std::string& file) {
+    Attempt a;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno != ENOENT) a = {Verdict::Transient, std::strerror(errno), {}};
+        return a;
+    }
+    if (st.st_size == 0) return a;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {Verdict::Transient, std::strerror(errno), {}};
+    char head[16] = {};
+    const ssize_t n = ::read(fd, head, sizeof(head));
+    const int err = errno;
+    ::close(fd);
+    if (n < 0) return {Verdict::Transient, std::strerror(err), {}};
+    if (n < 16 || std::memcmp(head, "SQLite format 3", 16) != 0) return {Verdict::Damaged, "not a database", {}};
+    return a;
+}
+
+// Ours holds the one table prefs(key, type, value) with its key index and nothing else.
+Attempt CheckSchema(bool& hasTable) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(S.db, "SELECT type, name FROM sqlite_master", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return {Classify(rc), Reason(rc), {}};
+    std::string foreign;
+    hasTable = false;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        const std::string t = type ? type : "", n = name ? name : "";
+        if (t == "table" && n == "prefs") hasTable = true;
+        else if (!(t == "index" && n == "sqlite_autoindex_prefs_1") && foreign.empty()) foreign = t + " \"" + n + "\"";
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return {Classify(rc), Reason(rc), {}};
+    if (!foreign.empty()) return {Verdict::Foreign, "it holds the " + foreign + ", not ours", {}};
+    if (!hasTable) return {};
+    rc = sqlite3_prepare_v2(S.db, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return {Classify(rc), Reason(rc), {}};
+    std::vector<std::string> cols;
+    bool keyIsPk = false;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const char* c = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        cols.emplace_back(c ? c : "");
+        if (cols.back() == "key" && sqlite3_column_int(st, 1) == 1) keyIsPk = true;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return {Classify(rc), Reason(rc), {}};
+    if (cols != std::vector<std::string>{"key", "type", "value"} || !keyIsPk)
+        return {Verdict::Foreign, "its prefs table has other columns", {}};
+    return {};
+}
+
+// The full check: unlike quick_check it compares every index with its table.
+Attempt CheckIntegrity() {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(S.db, "PRAGMA integrity_check(8)", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return {Classify(rc), Reason(rc), {}};
+    rc = sqlite3_step(st);
+    std::string first;
+    if (rc == SQLITE_ROW) {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        first = t ? t : "";
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) return {Classify(rc), Reason(rc), {}};
+    if (first != "ok") return {Verdict::Damaged, "integrity check: " + first, {}};
+    return {};
+}
+
+// Reads every row that decodes; a row that does not is logged and left to its default. Stops at the
+// first read error, keeping what came before (the salvage of a damaged file).
+Attempt ReadRows(Rows& into) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(S.db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return {Classify(rc), Reason(rc), {}};
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(st, 0);
+        if (!k) continue;
+        std::string key(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        std::string why;
+        const long long type = sqlite3_column_type(st, 1) == SQLITE_INTEGER ? sqlite3_column_int64(st, 1) : -1;
+        if (auto v = PrefsCodec::Decode(key, type, sqlite3_column_value(st, 2), S.range, why))
+            into.insert_or_assign(std::move(key), std::move(*v));
+        else Log::Error("prefs: saved key \"{}\" {}; it reads as its default", key, why);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return {Classify(rc), Reason(rc), {}};
+    return {};
+}
+
+bool Exec(const char* sql, int* rcOut = nullptr) {
     char* err = nullptr;
-    if (sqlite3_exec(S.db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        Log::Error("prefs: \"{}\" failed: {}", sql, err ? err : "?");
+    const int rc = sqlite3_exec(S.db, sql, nullptr, nullptr, &err);
+    if (rcOut) *rcOut = rc;
+    if (rc != SQLITE_OK) {
+        Log::Error("prefs: \"{}\" failed: {}", sql, err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
         return false;
     }
     return true;
 }
 
-// Opens the database at `file` and reads every row; false on any sign of a bad file.
-bool OpenDb(const std::string& file, std::string& why) {
-    S.cache.clear();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.c_str(), &S.db, flags, nullptr) != SQLITE_OK) {
-        why = S.db ? sqlite3_errmsg(S.db) : "cannot open";
-        Finalize();
-        return false;
-    }
-    sqlite3_busy_timeout(S.db, 2000);
-    sqlite3_stmt* check = nullptr;
-    bool ok = sqlite3_prepare_v2(S.db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-              sqlite3_step(check) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    if (!ok) why = sqlite3_errmsg(S.db);
-    sqlite3_finalize(check);
-    if (!ok) {
-        Finalize();
-        return false;
-    }
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
-        !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")) {
-        why = sqlite3_errmsg(S.db);
-        Finalize();
-        return false;
-    }
-    sqlite3_stmt* all = nullptr;
-    if (sqlite3_prepare_v2(S.db, "SELECT key, type, value FROM prefs", -1, &all, nullptr) != SQLITE_OK) {
-        why = sqlite3_errmsg(S.db);
-        Finalize();
-        return false;
-    }
-    int rc;
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-        if (!k) continue;
-        switch (sqlite3_column_int(all, 1)) {
-        case 0: S.cache[k] = static_cast<int>(sqlite3_column_int64(all, 2)); break;
-        case 1: S.cache[k] = static_cast<float>(sqlite3_column_double(all, 2)); break;
-        case 2: {
-            const unsigned char* t = sqlite3_column_text(all, 2);
-            S.cache[k] = std::string(t ? reinterpret_cast<const char*>(t) : "");
-            break;
-        }
-        default: Log::Warning("prefs: key \"{}\" has an unknown type and is ignored", k);
-        }
-    }
-    sqlite3_finalize(all);
-    if (rc != SQLITE_DONE) {
-        why = sqlite3_errmsg(S.db);
-        Finalize();
-        return false;
-    }
-    sqlite3_prepare_v2(S.db,
-                       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                       -1, &S.upsert, nullptr);
-    sqlite3_prepare_v2(S.db, "DELETE FROM prefs WHERE key = ?1", -1, &S.remove, nullptr);
-    return S.upsert && S.remove;
+Attempt Fail(Attempt a, Rows& rows) {
+    a.rows = std::move(rows);
+    Finalize();
+    return a;
 }
 
-void MoveAside(const std::string& file) {
+// Opens the database at `file`, checks that it is ours and sound, reads every row.
+Attempt OpenDb(const std::string& file, const char* vfs) {
+    Rows rows;
+    if (Attempt a = ProbeHeader(file); a.verdict != Verdict::Ok) return a;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(file.c_str(), &S.db, flags, vfs);
+    if (rc != SQLITE_OK) return Fail({Classify(rc), Reason(rc), {}}, rows);
+    sqlite3_extended_result_codes(S.db, 1);
+    sqlite3_busy_timeout(S.db, 2000);
+    bool hasTable = false;
+    if (Attempt a = CheckSchema(hasTable); a.verdict != Verdict::Ok) return Fail(std::move(a), rows);
+    if (Attempt a = CheckIntegrity(); a.verdict != Verdict::Ok) {
+        if (hasTable) ReadRows(rows); // what can still be read is carried over
+        return Fail(std::move(a), rows);
+    }
+    if (hasTable)
+        if (Attempt a = ReadRows(rows); a.verdict != Verdict::Ok) return Fail(std::move(a), rows);
+    // A file we may read but not write: its values serve this run from memory.
+    if (sqlite3_db_readonly(S.db, "main") == 1) return Fail({Verdict::Transient, "the file is read-only", {}}, rows);
+    if (!Exec("PRAGMA journal_mode=WAL", &rc) || !Exec("PRAGMA synchronous=NORMAL", &rc) ||
+        !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)", &rc))
+        return Fail({Classify(rc), Reason(rc), {}}, rows);
+    rc = sqlite3_prepare_v2(S.db,
+                            "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                            -1, &S.upsert, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(S.db, "DELETE FROM prefs WHERE key = ?1", -1, &S.remove, nullptr);
+    if (rc != SQLITE_OK) return Fail({Verdict::Transient, Reason(rc), {}}, rows);
+    Attempt ok;
+    ok.rows = std::move(rows);
+    return ok;
+}
+
+bool MoveAside(const std::string& file, const char* kind) {
     char stamp[32];
     std::time_t now = std::time(nullptr);
-    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", std::localtime(&now));
-    std::string aside = file + ".corrupt-" + stamp;
+    std::tm tm {};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &tm);
+    std::string aside = file + "." + kind + "-" + stamp;
+    for (int i = 2; fs::exists(aside); ++i) aside = file + "." + kind + "-" + stamp + "-" + std::to_string(i);
     std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
+    fs::rename(file, aside, ec);
+    if (ec) {
+        Log::Error("prefs: could not move {} aside: {}", file, ec.message());
+        return false;
+    }
     for (const char* suffix : {"-wal", "-shm"}) {
         std::error_code e2;
-        if (std::filesystem::exists(file + suffix, e2)) std::filesystem::rename(file + suffix, aside + suffix, e2);
+        if (fs::exists(file + suffix, e2)) fs::rename(file + suffix, aside + suffix, e2);
     }
-    if (ec) Log::Error("prefs: could not move the bad store {} aside: {}", file, ec.message());
-    else Log::Error("prefs: the bad store was kept as {}", aside);
+    Log::Error("prefs: the store was kept as {}", aside);
+    return true;
 }
 
-void Write(std::string_view key, const Value& v) {
-    S.cache.insert_or_assign(std::string(key), v);
-    if (!S.db) return;
-    sqlite3_reset(S.upsert);
-    sqlite3_bind_text(S.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(S.upsert, 2, static_cast<int>(v.index()));
-    if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int64(S.upsert, 3, *i);
-    else if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(S.upsert, 3, *f);
-    else {
-        const auto& s = std::get<std::string>(v);
-        sqlite3_bind_text(S.upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+bool WriteRow(std::string_view key) {
+    if (!S.db) return false;
+    auto it = S.cache.find(key);
+    sqlite3_stmt* st = it == S.cache.end() ? S.remove : S.upsert;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (it != S.cache.end()) PrefsCodec::Bind(st, 2, it->second);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc == SQLITE_DONE) return true;
+    const std::string why = Reason(rc);
+    if (S.pending.empty()) Log::Error("prefs: writing \"{}\" failed ({}); progress is kept in memory and retried", key, why);
+    S.problem = "saving to the disk failed";
+    return false;
+}
+
+// Retries every write that did not reach the file, oldest state first; true when none is left.
+bool FlushPending() {
+    if (!S.db) return S.pending.empty();
+    while (!S.pending.empty()) {
+        const std::string key = *S.pending.begin();
+        if (!WriteRow(key)) return false;
+        S.pending.erase(S.pending.begin());
     }
-    if (sqlite3_step(S.upsert) != SQLITE_DONE)
-        Log::Error("prefs: writing \"{}\" failed: {}", key, sqlite3_errmsg(S.db));
-    sqlite3_reset(S.upsert);
+    if (!S.problem.empty()) {
+        Log::Info("prefs: writes reach {} again; nothing was lost", S.path);
+        S.problem.clear();
+    }
+    return true;
+}
+
+bool Write(std::string_view key) {
+    if (!S.db) return false;
+    if (!S.pending.empty() && !FlushPending()) {
+        S.pending.emplace(key);
+        return false;
+    }
+    if (WriteRow(key)) return true;
+    S.pending.emplace(key);
+    return false;
+}
+
+void StartInMemory(const std::string& why, Rows rows) {
+    S.cache = std::move(rows);
+    S.open = true;
+    S.persistent = false;
+    S.problem = why;
+    if (S.lockFd >= 0) {
+        flock(S.lockFd, LOCK_UN);
+        ::close(S.lockFd);
+        S.lockFd = -1;
+    }
 }
 
 template <typename T> const T* Find(std::string_view key) {
@@ -145,47 +313,79 @@ template <typename T> const T* Find(std::string_view key) {
 }
 } // namespace
 
-bool Prefs::Open(const std::string& path) {
+bool Prefs::Open(const std::string& path, const char* vfs) {
     Close();
     S.path = path;
     std::error_code ec;
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    // Only a regular file (or nothing yet) can be the store; a folder or a device is never touched.
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        Log::Error("prefs: {} is not a regular file; this run keeps its values in memory only", path);
+        StartInMemory("the save path is not a file", {});
+        return false;
+    }
+    const std::string file = Resolve(path);
+    const fs::path parent = fs::path(file).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
 
-    // One running copy owns the file; a second one must not touch it.
-    S.lockFd = ::open((path + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
-    if (S.lockFd >= 0 && flock(S.lockFd, LOCK_EX | LOCK_NB) != 0) {
+    // One running copy owns the file, whatever name it is reached by; a second one must not touch it.
+    S.lockFd = ::open((file + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    if (S.lockFd < 0) {
+        const std::string why = std::strerror(errno);
+        Log::Error("prefs: {} cannot be opened ({}); this run keeps its values in memory only and tries again "
+                   "at the next start", path, why);
+        StartInMemory("the save folder cannot be written", {});
+        return false;
+    }
+    if (flock(S.lockFd, LOCK_EX | LOCK_NB) != 0) {
         Log::Error("prefs: {} is in use by another running copy; this run keeps its values in memory only", path);
-        ::close(S.lockFd);
-        S.lockFd = -1;
-        std::string why;
-        OpenDb(":memory:", why);
-        S.persistent = false;
+        StartInMemory("another copy of the game is using the save", {});
         return false;
     }
 
-    std::string why;
-    if (OpenDb(path, why)) {
-        S.persistent = true;
-        return true;
+    Attempt a = OpenDb(file, vfs);
+    if (a.verdict == Verdict::Damaged || a.verdict == Verdict::Foreign) {
+        const bool damaged = a.verdict == Verdict::Damaged;
+        Log::Error("prefs: {} cannot be read ({}); starting a fresh store", path, a.why);
+        if (!MoveAside(file, damaged ? "corrupt" : "foreign")) {
+            StartInMemory("the save cannot be read or moved aside", {});
+            return false;
+        }
+        Rows salvage = damaged ? std::move(a.rows) : Rows{};
+        a = OpenDb(file, vfs);
+        if (a.verdict == Verdict::Ok && !salvage.empty()) {
+            for (auto& [k, v] : salvage) a.rows.insert_or_assign(k, v);
+            S.cache = a.rows;
+            S.open = S.persistent = true;
+            for (const auto& [k, v] : salvage)
+                if (!WriteRow(k)) S.pending.insert(k);
+            Log::Warning("prefs: {} values were recovered from the damaged store", salvage.size());
+            return true;
+        }
     }
-    Log::Error("prefs: {} cannot be read ({}); starting a fresh store", path, why);
-    MoveAside(path);
-    if (OpenDb(path, why)) {
-        S.persistent = true;
-        return true;
+    if (a.verdict != Verdict::Ok) {
+        Log::Error("prefs: {} cannot be opened ({}); this run keeps its values in memory only and tries again at "
+                   "the next start", path, a.why);
+        StartInMemory(a.why == "the file is read-only" ? "the save file is read-only" : "the save cannot be opened",
+                      std::move(a.rows));
+        return false;
     }
-    Log::Error("prefs: {} cannot be created ({}); this run keeps its values in memory only", path, why);
-    OpenDb(":memory:", why);
-    S.persistent = false;
-    return false;
+    S.cache = std::move(a.rows);
+    S.open = S.persistent = true;
+    return true;
 }
 
 void Prefs::Close() {
-    if (S.db) Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (S.db) {
+        if (!FlushPending())
+            Log::Error("prefs: {} values could not be saved at exit ({})", S.pending.size(), S.problem);
+        Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
     Finalize();
     S.cache.clear();
-    S.persistent = false;
+    S.pending.clear();
+    S.problem.clear();
+    S.open = S.persistent = false;
     if (S.lockFd >= 0) {
         flock(S.lockFd, LOCK_UN);
         ::close(S.lockFd);
@@ -193,9 +393,12 @@ void Prefs::Close() {
     }
 }
 
-bool Prefs::isOpen() { return S.db != nullptr; }
+bool Prefs::isOpen() { return S.open; }
 bool Prefs::isPersistent() { return S.persistent; }
+bool Prefs::isSaving() { return S.persistent && S.pending.empty() && S.problem.empty(); }
+const std::string& Prefs::problem() { return S.problem; }
 const std::string& Prefs::path() { return S.path; }
+void Prefs::SetRangeCheck(PrefsRangeFn fn) { S.range = fn; }
 
 int Prefs::GetInt(std::string_view key, int def) {
     const int* v = Find<int>(key);
@@ -209,9 +412,18 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) {
     const std::string* v = Find<std::string>(key);
     return v ? *v : std::string(def);
 }
-void Prefs::SetInt(std::string_view key, int value) { Write(key, value); }
-void Prefs::SetFloat(std::string_view key, float value) { Write(key, value); }
-void Prefs::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+bool Prefs::SetInt(std::string_view key, int value) {
+    S.cache.insert_or_assign(std::string(key), PrefsValue(std::in_place_index<0>, value));
+    return Write(key);
+}
+bool Prefs::SetFloat(std::string_view key, float value) {
+    S.cache.insert_or_assign(std::string(key), PrefsValue(std::in_place_index<1>, value));
+    return Write(key);
+}
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+    S.cache.insert_or_assign(std::string(key), PrefsValue(std::in_place_index<2>, std::string(value)));
+    return Write(key);
+}
 bool Prefs::HasKey(std::string_view key) { return S.cache.find(key) != S.cache.end(); }
 
 std::optional<Prefs::Type> Prefs::TypeOf(std::string_view key) {
@@ -220,24 +432,32 @@ std::optional<Prefs::Type> Prefs::TypeOf(std::string_view key) {
     return static_cast<Type>(it->second.index());
 }
 
-void Prefs::DeleteKey(std::string_view key) {
+bool Prefs::DeleteKey(std::string_view key) {
     auto it = S.cache.find(key);
-    if (it == S.cache.end()) return;
+    if (it == S.cache.end()) return S.db != nullptr;
     S.cache.erase(it);
-    if (!S.db) return;
-    sqlite3_reset(S.remove);
-    sqlite3_bind_text(S.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_step(S.remove);
-    sqlite3_reset(S.remove);
+    return Write(key);
 }
 
-void Prefs::DeleteAll() {
+bool Prefs::DeleteAll() {
+    std::set<std::string, std::less<>> gone = std::move(S.pending);
+    for (const auto& [k, v] : S.cache) gone.insert(k);
     S.cache.clear();
-    if (S.db) Exec("DELETE FROM prefs");
+    S.pending.clear();
+    if (!S.db) return false;
+    int rc = SQLITE_OK;
+    if (Exec("DELETE FROM prefs", &rc)) return true;
+    // Each key is deleted on its own at the retry.
+    S.pending = std::move(gone);
+    Log::Error("prefs: clearing the store failed ({})", Reason(rc));
+    S.problem = "saving to the disk failed";
+    return false;
 }
 
-void Prefs::Save() {
-    if (S.db) Exec("PRAGMA wal_checkpoint(PASSIVE)");
+bool Prefs::Save() {
+    if (!S.db) return false;
+    const bool flushed = FlushPending();
+    return Exec("PRAGMA wal_checkpoint(PASSIVE)") && flushed;
 }
 
 void Prefs::ForEach(const std::function<void(const std::string&, Type)>& fn) {

@@ -116,8 +116,13 @@ TEST_F(AutoplayTest, DamagedSavedValuesAreLoggedAndTheLevelIsStillPlayable) {
         {"stat level past the hero table",
          [] { engine::Prefs::SetString("character_data", R"({"health":0,"attack":99,"speed":0,"charge":0,"bounce":-4})"); },
          "saved attack level 99"},
-        {"negative level", [] { engine::Prefs::SetInt("current_level", -2); }, "saved level -2 is negative"},
-        {"negative floor", [] { engine::Prefs::SetInt("current_bg", -3); }, ""},
+        {"negative level", [] { engine::Prefs::SetInt("current_level", -2); }, "\"current_level\" holds -2, outside 0"},
+        {"negative floor", [] { engine::Prefs::SetInt("current_bg", -3); }, "\"current_bg\" holds -3"},
+        {"shown level at the integer limit", [] { engine::Prefs::SetInt("current_level_display", INT32_MAX); },
+         "\"current_level_display\" holds 2147483647"},
+        {"wallet at the integer limit", [] { engine::Prefs::SetInt("total_coin", INT32_MAX); }, "\"total_coin\" holds"},
+        {"stat level beyond 32 bits", [] { engine::Prefs::SetString("character_data", R"({"health":1e30})"); },
+         "character_data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
