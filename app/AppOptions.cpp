@@ -10,8 +10,8 @@
 
 namespace {
 // Checks happen here, before anything is opened, with messages that fit one line.
-bool Fail(int& exitCode, const std::string& message) {
-    std::fprintf(stderr, "nimbrel: %s\n", message.c_str());
+bool Fail(std::FILE* out, int& exitCode, const std::string& message) {
+    std::fprintf(out, "nimbrel: %s\n", message.c_str());
     exitCode = 2;
     return false;
 }
@@ -96,27 +96,27 @@ bool AppOptions::Parse(int argc, char** argv, int& exitCode) {
     } catch (const CLI::ParseError& e) {
         std::string what = e.what();
         if (what.size() > 120) what = what.substr(0, 120) + "...";
-        return Fail(exitCode, what + "\nRun with --help for the options.");
+        return Fail(errors, exitCode, what + "\nRun with --help for the options.");
     }
     static const char* kLevels[] = {"debug", "info", "warning", "warn", "error", "off"};
     bool levelOk = false;
     for (const char* l : kLevels) levelOk = levelOk || logLevel == l;
-    if (!levelOk) return Fail(exitCode, "--log-level: " + Quoted(logLevel) + " is not debug, info, warning, error or off");
+    if (!levelOk) return Fail(errors, exitCode, "--log-level: " + Quoted(logLevel) + " is not debug, info, warning, error or off");
     unsigned long long v = 0;
     if (!seedText.empty() || cli.count("--seed")) {
         if (!ParseWhole(seedText, UINT64_MAX, v))
-            return Fail(exitCode, "--seed: " + Quoted(seedText) + " is not a whole number from 0 to 18446744073709551615");
+            return Fail(errors, exitCode, "--seed: " + Quoted(seedText) + " is not a whole number from 0 to 18446744073709551615");
         seed = v;
     }
     if (cli.count("--autoplay")) {
         if (!ParseWhole(autoplayText, kMaxAutoplayLevels, v) || v == 0)
-            return Fail(exitCode, "--autoplay: " + Quoted(autoplayText) + " is not a whole number from 1 to " +
+            return Fail(errors, exitCode, "--autoplay: " + Quoted(autoplayText) + " is not a whole number from 1 to " +
                                       std::to_string(kMaxAutoplayLevels));
         autoplayLevels = static_cast<int>(v);
     }
     if (cli.count("--frames")) {
         if (!ParseWhole(framesText, INT32_MAX, v))
-            return Fail(exitCode, "--frames: " + Quoted(framesText) + " is not a whole number from 0 to 2147483647");
+            return Fail(errors, exitCode, "--frames: " + Quoted(framesText) + " is not a whole number from 0 to 2147483647");
         frames = static_cast<int>(v);
     }
     if (cli.count("--size")) {
@@ -124,24 +124,24 @@ bool AppOptions::Parse(int argc, char** argv, int& exitCode) {
         unsigned long long w = 0, h = 0;
         if (x == std::string::npos || !ParseWhole(size.substr(0, x), 8192, w) || !ParseWhole(size.substr(x + 1), 8192, h) ||
             w < 64 || h < 64)
-            return Fail(exitCode, "--size: " + Quoted(size) + " is not WxH with sides from 64 to 8192");
+            return Fail(errors, exitCode, "--size: " + Quoted(size) + " is not WxH with sides from 64 to 8192");
         width = static_cast<int>(w);
         height = static_cast<int>(h);
         sizeGiven = true;
     }
-    if (headless && offscreen) return Fail(exitCode, "--headless and --offscreen exclude each other");
+    if (headless && offscreen) return Fail(errors, exitCode, "--headless and --offscreen exclude each other");
     std::string why;
-    if (*prefsOpt && !CheckPrefsPath(prefsPath, why)) return Fail(exitCode, why);
+    if (*prefsOpt && !CheckPrefsPath(prefsPath, why)) return Fail(errors, exitCode, why);
     if (*shotOpt) {
-        if (headless) return Fail(exitCode, "--screenshot needs rendering; use --offscreen or a window, not --headless");
-        if (!CheckScreenshotPath(screenshot, why)) return Fail(exitCode, why);
+        if (headless) return Fail(errors, exitCode, "--screenshot needs rendering; use --offscreen or a window, not --headless");
+        if (!CheckScreenshotPath(screenshot, why)) return Fail(errors, exitCode, why);
     }
-    if (cli.count("--scene") && scene.empty()) return Fail(exitCode, "--scene: the name is empty");
+    if (cli.count("--scene") && scene.empty()) return Fail(errors, exitCode, "--scene: the name is empty");
     if (!replay.empty()) {
         // A replay's run is the recorded one: what it played comes from the file.
         for (const char* own : {"--record", "--seed", "--autoplay", "--scene", "--frames", "--size"}) {
             if (cli.count(own) > 0)
-                return Fail(exitCode, std::string("--replay plays the recorded run; ") + own + " cannot be changed");
+                return Fail(errors, exitCode, std::string("--replay plays the recorded run; ") + own + " cannot be changed");
         }
     }
     exitCode = 0;

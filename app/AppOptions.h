@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@ struct AppOptions {
     std::string logLevel = "info";
     std::string record; ///< --record FILE: write the run as a replay
     std::string replay; ///< --replay FILE: play a recorded run back
+    /// Where the error lines go.
+    std::FILE* errors = stderr;
 
     /// Parses and checks argv without opening anything (paths are only looked at). On --help prints
     /// the usage and sets `exitCode` to 0; on a bad option or value prints one short line and sets it

@@ -67,7 +67,8 @@ public:
 
     template <typename T> static void Save(const std::string& path, const T& objects) {
         nlohmann::ordered_json j = objects;
-        engine::Prefs::SetString(path, j.dump());
+        // A name that is not valid UTF-8 is stored with replacement characters rather than throwing.
+        engine::Prefs::SetString(path, j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     }
     template <typename T> static std::optional<T> Load(const std::string& path) {
         if (!engine::Prefs::HasKey(path)) return std::nullopt;

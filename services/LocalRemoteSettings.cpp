@@ -27,6 +27,25 @@ void LocalRemoteSettings::CheckAndFixDependencies(std::function<void(DependencyS
     ServiceClock::Get().Submit(nullptr, [cb = std::move(done)] { cb(DependencyStatus::Available); });
 }
 
+bool LocalRemoteSettings::ParseValues(const std::string& text, const std::string& file,
+                                      const std::map<std::string, double>& known, std::map<std::string, double>& values,
+                                      std::vector<std::string>& problems) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        problems.push_back("remote settings " + file + " is not a JSON object");
+        return false;
+    }
+    for (auto& [key, value] : doc.items()) {
+        if (!known.count(key)) continue; // unknown keys are not ours
+        if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1e6) {
+            problems.push_back("remote settings " + file + ": \"" + key + "\" must be a non-negative number; ignored");
+            continue;
+        }
+        values[key] = value.get<double>();
+    }
+    return true;
+}
+
 void LocalRemoteSettings::SetDefaults(const std::map<std::string, double>& defaults, std::function<void()> done) {
     defaults_ = defaults;
     ServiceClock::Get().Submit(nullptr, std::move(done));
@@ -49,21 +68,8 @@ void LocalRemoteSettings::Fetch(std::chrono::seconds, std::function<void(const F
                 result->problems.push_back("remote settings " + file + " not found");
                 return;
             }
-            nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-            if (doc.is_discarded() || !doc.is_object()) {
-                result->problems.push_back("remote settings " + file + " is not a JSON object");
-                return;
-            }
-            for (auto& [key, value] : doc.items()) {
-                if (!known.count(key)) continue; // unknown keys are not ours
-                if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1e6) {
-                    result->problems.push_back("remote settings " + file + ": \"" + key +
-                                               "\" must be a non-negative number; ignored");
-                    continue;
-                }
-                result->values[key] = value.get<double>();
-            }
-            result->ok = true;
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            result->ok = ParseValues(text, file, known, result->values, result->problems);
         },
         [this, result, cb = std::move(done)] {
             for (const auto& p : result->problems) engine::Log::Error("{}", p);

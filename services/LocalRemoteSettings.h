@@ -1,7 +1,10 @@
 #pragma once
 #include "services/IRemoteSettings.h"
 
+#include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace Nimbrel::Services {
 
@@ -18,6 +21,10 @@ public:
     ConfigInfo Info() const override { return info_; }
     double GetNumber(const std::string& key) const override;
     long long GetInteger(const std::string& key) const override;
+    /// Reads the authored values of `text` (the asset "file") for the keys in `known`: each must be a
+    /// number from 0 to 1000000, others are reported in `problems`. False when it is no JSON object.
+    static bool ParseValues(const std::string& text, const std::string& file, const std::map<std::string, double>& known,
+                            std::map<std::string, double>& values, std::vector<std::string>& problems);
 
 private:
     std::string asset_;
