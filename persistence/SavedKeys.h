@@ -21,6 +21,7 @@ public:
     /// The most a saved count (coins, food, levels passed, launches) may hold: sums of two stay
     /// inside an int, and the shown level (count + 1) never overflows.
     static constexpr int kMaxCount = 1'000'000'000;
+    static_assert(2LL * kMaxCount + 1 <= INT32_MAX);
     static std::span<const SavedKey> All();
     /// The entry for a stored key, matching prefixed and suffixed families; null when unknown.
     static const SavedKey* Find(std::string_view storedKey);

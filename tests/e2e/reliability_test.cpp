@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -21,18 +22,21 @@ struct GameRun {
     std::string output;
 };
 
-/// Runs the game with `args` (headless, prefs in `dir`), output captured to a file.
-GameRun RunGame(const std::string& dir, const std::string& args) {
+/// Runs `prefix` NIMBREL_BINARY `args` through the shell, output captured to a file in `dir`.
+GameRun RunRaw(const std::string& dir, const std::string& args, const std::string& prefix = "") {
     std::string log = dir + "/out.txt";
-    std::string cmd = NIMBREL_BINARY;
-    cmd.append(" --headless --prefs ").append(dir).append("/prefs.db ").append(args);
-    cmd.append(" > ").append(log).append(" 2>&1");
+    std::string cmd = prefix + NIMBREL_BINARY + " " + args + " > " + log + " 2>&1";
     GameRun r;
     int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(log);
     r.output.assign(std::istreambuf_iterator<char>(in), {});
     return r;
+}
+
+/// Runs the game with `args` (headless, prefs in `dir`), output captured to a file.
+GameRun RunGame(const std::string& dir, const std::string& args) {
+    return RunRaw(dir, "--headless --prefs " + dir + "/prefs.db " + args);
 }
 
 using ReliabilityTest = GameDirTest;
@@ -141,4 +145,96 @@ TEST_F(ReliabilityTest, BadCommandLinesExitTwoWithAMessage) {
         EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+TEST_F(ReliabilityTest, EveryBadValueIsRefusedBeforeAnythingIsOpened) {
+    const std::string db = dir_ + "/prefs.db";
+    const std::string folder = dir_ + "/folder.db";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/keep.txt") << "mine";
+    struct Case {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"--seed 99999999999999999999999", "--seed: \"99999999999999999999999\" is not a whole number"},
+        {"--seed -1", "--seed: \"-1\" is not a whole number"},
+        {"--seed ''", "--seed: \"\" is not a whole number"},
+        {"--seed 12abc", "--seed"},
+        {"--frames 1e309", "--frames: \"1e309\" is not a whole number from 0 to 2147483647"},
+        {"--frames 99999999999", "--frames"},
+        {"--autoplay 0", "--autoplay: \"0\" is not a whole number from 1 to 100000"},
+        {"--size 99999999999x10", "--size"},
+        {"--scene Nowhere", "no scene named \"Nowhere\""},
+        {"--prefs " + folder, "is a folder"},
+        {"--prefs /dev/null", "is not a regular file"},
+        {"--prefs " + dir_ + "/missing/", "names a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const bool ownPrefs = c.args.rfind("--prefs", 0) == 0;
+        GameRun r = RunRaw(dir_, "--headless " + (ownPrefs ? "" : "--prefs " + db + " ") + c.args);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        std::istringstream lines(r.output);
+        for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 160u) << "short lines\n" << line;
+        EXPECT_FALSE(std::filesystem::exists(db)) << "no store was opened or created";
+    }
+    GameRun shot = RunRaw(dir_, "--offscreen --prefs " + db + " --frames 1 --screenshot " + dir_ + "/nope/shot.png");
+    EXPECT_EQ(shot.exitCode, 2) << shot.output;
+    EXPECT_NE(shot.output.find("--screenshot: the folder"), std::string::npos) << shot.output;
+    EXPECT_FALSE(std::filesystem::exists(db));
+    std::ifstream kept(folder + "/keep.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine") << "the folder and its files stay";
+}
+
+TEST_F(ReliabilityTest, AStopSignalFinishesTheFramePrintsTheSummaryAndSaves) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        const std::string dir = dir_ + "/" + std::to_string(sig);
+        std::filesystem::create_directories(dir);
+        const std::string db = dir + "/prefs.db", out = dir + "/levels.jsonl";
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            freopen(out.c_str(), "w", stdout);
+            freopen((dir + "/err.txt").c_str(), "w", stderr);
+            execl(NIMBREL_BINARY, NIMBREL_BINARY, "--headless", "--autoplay", "500", "--seed", "5", "--prefs",
+                  db.c_str(), nullptr);
+            _exit(127);
+        }
+        bool played = false;
+        for (int i = 0; i < 20000 && !played; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            std::ifstream in(out);
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            played = text.find("\"result\"") != std::string::npos;
+        }
+        ASSERT_TRUE(played);
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "the run ends by itself, not in the default handler";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        std::ifstream in(out);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        int levels = 0;
+        for (size_t at = text.find("\"result\""); at != std::string::npos; at = text.find("\"result\"", at + 1)) ++levels;
+        const std::string name = sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : "SIGHUP";
+        EXPECT_NE(text.find("\"interrupted\":\"" + name + "\",\"ok\":true}"), std::string::npos) << text;
+        EXPECT_FALSE(std::filesystem::exists(db + "-wal")) << "the store was closed and checkpointed";
+        ASSERT_TRUE(Prefs::Open(db));
+        EXPECT_GE(Prefs::GetInt("current_level_display"), levels) << "every level reported is saved";
+        Prefs::Close();
+    }
+}
+
+TEST_F(ReliabilityTest, ADiskThatFillsUpEndsTheBotsRunWithAnError) {
+    // A file-size limit plays a full disk: the store's writes fail once the log of writes reaches it.
+    const GameRun r = RunRaw(dir_, "--headless --autoplay 30 --seed 2 --prefs " + dir_ + "/prefs.db",
+                             "bash -c 'trap \"\" XFSZ; ulimit -f 96; exec \"$0\" \"$@\"' ");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("progress is not being saved: saving to the disk failed"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("progress is kept in memory and retried"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("\"ok\":true"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(".corrupt-"), std::string::npos) << "a full disk is no reason to move the save aside";
 }

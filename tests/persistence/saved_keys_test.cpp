@@ -56,3 +56,30 @@ TEST_F(SavedKeysTest, IslandMaterialsLoadFromTheirAsset) {
     ASSERT_TRUE(MaterialsManager::materialsData->transparentEnv);
     EXPECT_LT(MaterialsManager::materialsData->transparentEnv->color().a, 1.0f) << "waiting objects are see-through";
 }
+
+TEST(SavedKeysRange, EverySavedNumberHasTheRangeTheGameCanHold) {
+    struct Case {
+        const char* key;
+        bool bounded;
+        double lo, hi;
+    } cases[] = {
+        {"total_coin", true, 0, SavedKeys::kMaxCount},
+        {"current_level_display", true, 0, SavedKeys::kMaxCount},
+        {"current_level", true, 0, 1e6},
+        {"Farm_Index", true, -1, 1e6},
+        {"Farm_Waiting_Time", true, 0, SavedKeys::kMaxCount},
+        {"currentOutfitProgress", true, 0, 100},
+        {"HungerPoint", true, 0, 1e6},
+        {"Farm_Waiting", false, 0, 0}, // a flag: any integer, only 1 is true
+        {"sound", false, 0, 0},
+        {"current_pet", false, 0, 0},
+        {"not_a_key_of_ours", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto r = SavedKeys::Range(c.key);
+        ASSERT_EQ(r.has_value(), c.bounded) << c.key;
+        if (!r) continue;
+        EXPECT_EQ(r->lo, c.lo) << c.key;
+        EXPECT_EQ(r->hi, c.hi) << c.key;
+    }
+}

@@ -1,6 +1,8 @@
 // The coin wallet and its counter.
 #include "progression/CoinHolder.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/platform/Prefs.h"
+#include "persistence/SavedKeys.h"
 #include "tests/testkit/TestApp.h"
 
 #include "engine/ui/Canvas.h"
@@ -47,4 +49,26 @@ TEST_F(CoinsTest, SecondCountReplacesTheFirst) {
     StepSeconds(0.3f);
     EXPECT_EQ(h->displayCoin, 300);
     EXPECT_EQ(h->text->text(), "<sprite=0> 300");
+}
+
+TEST_F(CoinsTest, TheWalletSaturatesInsteadOfWrapping) {
+    CoinHolder* h = MakeCounter();
+    constexpr int kMax = SavedKeys::kMaxCount;
+    struct Case {
+        int start;
+        int add;
+        int expect;
+    } cases[] = {
+        {kMax - 5, 100, kMax},       {kMax, INT32_MAX, kMax}, {10, -50, 0},
+        {INT32_MAX, 1, kMax},        {0, INT32_MIN, 0},       {250, -250, 0},
+    };
+    for (const Case& c : cases) {
+        Prefs::SetInt(CoinHolder::CoinKey, c.start);
+        h->AddCoin(c.add);
+        EXPECT_EQ(CoinHolder::Coin(), c.expect) << c.start << " + " << c.add;
+    }
+    Prefs::SetInt(CoinHolder::CoinKey, 100);
+    EXPECT_FALSE(h->TryRemove(-5)) << "a negative price is no purchase";
+    EXPECT_FALSE(h->TryRemove(INT32_MIN));
+    EXPECT_EQ(CoinHolder::Coin(), 100);
 }
