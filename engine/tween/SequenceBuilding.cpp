@@ -92,6 +92,7 @@ void TweenManager::AddInterval(TweenRecord& seq, bool prepend, float seconds) {
         Log::Warning("tween: interval {} is not a positive number; ignored", seconds);
         return;
     }
+    seconds = CheckedSeconds(seconds, "interval");
     if (prepend) {
         for (SequenceItem& item : seq.items)
             item.start += seconds;

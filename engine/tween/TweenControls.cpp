@@ -18,10 +18,11 @@ template <typename F> void With(const TweenHandle& h, F&& fn) {
     if (TweenRecord* r = Manager().Resolve(h)) fn(*r);
 }
 
-float NonNegative(float v, const char* what) {
-    if (v >= 0.0f) return v;
-    Log::Warning("tween: {} {} is not a positive number; using 0", what, v);
-    return 0.0f;
+float NonNegative(float v, const char* what) { return detail::TweenManager::CheckedSeconds(v, what); }
+float TimeScale(float v) {
+    if (v >= 0.0f && v <= 1e6f) return v;
+    Log::Warning("tween: time scale {} is not from 0 to 1000000; using {}", v, v > 1e6f ? 1e6f : 0.0f);
+    return v > 1e6f ? 1e6f : 0.0f;
 }
 } // namespace
 
@@ -93,7 +94,7 @@ template <typename Self> Self TweenControls<Self>::SetUpdate(bool ignoreTimeScal
 
 template <typename Self> Self TweenControls<Self>::SetTimeScale(float scale) {
     With(*this, [&](TweenRecord& r) {
-        if (Manager().CheckRootSetting(r, "SetTimeScale")) r.timeScale = NonNegative(scale, "time scale");
+        if (Manager().CheckRootSetting(r, "SetTimeScale")) r.timeScale = TimeScale(scale);
     });
     return self();
 }

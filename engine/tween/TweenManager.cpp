@@ -80,12 +80,18 @@ TweenRecord& TweenManager::CreateTweener(TweenMode mode, ValueKind kind, const T
     r.kind = kind;
     r.accessor = accessor;
     r.end = end;
-    if (!(duration >= 0.0f)) {
-        Log::Warning("tween: duration {} is not a positive number; using 0", duration);
-        duration = 0.0f;
-    }
-    r.duration = duration;
+    r.duration = CheckedSeconds(duration, "duration");
     return r;
+}
+
+float TweenManager::CheckedSeconds(float seconds, const char* what) {
+    if (seconds >= 0.0f && seconds <= kMaxSeconds) return seconds;
+    if (seconds > kMaxSeconds) {
+        Log::Warning("tween: {} {} is beyond {} s; using {} s", what, seconds, kMaxSeconds, kMaxSeconds);
+        return kMaxSeconds;
+    }
+    Log::Warning("tween: {} {} is not a positive number; using 0", what, seconds);
+    return 0.0f;
 }
 
 void TweenManager::Free(TweenRecord& r) {

@@ -15,6 +15,13 @@ class TweenManager final : public EngineSystem {
 public:
     static TweenManager& Instance();
 
+    /// Longest duration, delay or interval (about eleven days): longer, infinite or not-a-number
+    /// times are logged and clamped, so loop counts and way points always fit an int.
+    static constexpr float kMaxSeconds = 1e6f;
+    /// `seconds` when it is a time from 0 to kMaxSeconds; else logged (`what` names it) and clamped, 0 for
+    /// negative or not a number.
+    static float CheckedSeconds(float seconds, const char* what);
+
     /// The record behind a handle, or null when the tween is gone.
     TweenRecord* Resolve(const TweenHandle& handle);
     TweenRecord& At(uint32_t index) { return chunks_[index >> kChunkBits][index & kChunkMask]; }

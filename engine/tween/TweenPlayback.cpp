@@ -229,7 +229,9 @@ bool TweenManager::GotoPos(TweenRecord& r, int baseLoops, float seconds, bool ca
             pos = seconds;
         } else {
             seconds = std::max(seconds, 0.0f);
-            int extra = static_cast<int>(std::floor(seconds / d));
+            // A jump over more loops than an int holds (a tiny duration) still lands on a whole loop count.
+            const double whole = std::floor(static_cast<double>(seconds) / static_cast<double>(d));
+            int extra = whole < 1e9 ? static_cast<int>(whole) : 1'000'000'000;
             loops = baseLoops + extra;
             pos = std::clamp(seconds - static_cast<float>(extra) * d, 0.0f, d);
         }

@@ -139,7 +139,8 @@ inline Vec4 FromQuat(const Quat& q) {
 
 /// Way points of a punch or shake over its duration: `vibrato` per second, at least 2.
 inline int PathPoints(const TweenRecord& r) {
-    return std::max(2, static_cast<int>(std::lround(static_cast<float>(r.vibrato) * r.duration)));
+    constexpr double kMaxPoints = 10000; // a longer shake reuses its way points' rhythm well enough
+    return std::max(2, static_cast<int>(std::min(kMaxPoints, std::round(static_cast<double>(r.vibrato) * r.duration))));
 }
 
 } // namespace engine::detail

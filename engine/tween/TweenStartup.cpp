@@ -107,7 +107,7 @@ bool TweenManager::Startup(TweenRecord& r) {
     if (r.speedBased) {
         float speed = r.duration;
         if (speed <= 0.0f) Log::Warning("tween: speed {} is not positive; the tween ends at once", speed);
-        r.duration = speed > 0.0f ? Distance(r) / speed : 0.0f;
+        r.duration = speed > 0.0f ? TweenManager::CheckedSeconds(Distance(r) / speed, "duration at that speed") : 0.0f;
     }
     if (r.mode == TweenMode::Shake) BuildShakePath(r);
     return true;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -437,3 +439,29 @@ TEST_F(TweenTest, ShutdownDropsEveryTween) {
 }
 
 } // namespace
+
+TEST_F(TweenTest, TimesThatAreNotFiniteAreClampedAndLogged) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float seconds;
+        bool runs; // still playing after a second: a long time, not none
+    } cases[] = {{"infinite", inf, true}, {"huge", 1e30f, true}, {"not a number", nan, false}, {"negative", -1.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x = 0;
+        Tween t = Linear(10.0f, c.seconds);
+        bool called = false;
+        Tweens::DelayedCall(c.seconds, [&called] { called = true; });
+        Tween delayed = Linear(10.0f, 1.0f).SetDelay(c.seconds).SetLoops(-1);
+        Frames(60);
+        EXPECT_EQ(t.IsActive(), c.runs);
+        EXPECT_EQ(called, !c.runs);
+        EXPECT_TRUE(std::isfinite(x));
+        EXPECT_TRUE(delayed.IsActive());
+        Tweens::KillAll();
+    }
+    EXPECT_TRUE(Logged("is beyond 1e+06 s") || Logged("is beyond 1000000 s"));
+    EXPECT_TRUE(Logged("is not a positive number"));
+}
