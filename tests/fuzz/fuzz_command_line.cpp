@@ -1,5 +1,5 @@
 // The command line from any bytes (NUL separates the arguments): parsing never crashes, refuses
-// with exit 2 (0 for --help), and what it accepts is inside the ranges the game runs with.
+// with exit 2 (0 for help), and what it accepts is inside the ranges the game runs with.
 #include "tests/fuzz/FuzzCheck.h"
 
 #include "app/AppOptions.h"
@@ -25,15 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // --help would print the whole usage to stdout; the run under test only needs the outcome.
-    for (const std::string& a : args)
-        if (a == "--help" || a == "-h") return 0;
     AppOptions opt;
     opt.errors = sink;
     int code = -1;
     const bool run = opt.Parse(static_cast<int>(args.size()), argv.data(), code);
     if (!run) {
-        FUZZ_CHECK(code == 2);
+        FUZZ_CHECK(code == 2 || code == 0); // 0: a request for help ("-h", also inside "-hx")
         return 0;
     }
     FUZZ_CHECK(code == 0);
