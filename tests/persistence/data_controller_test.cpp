@@ -80,6 +80,10 @@ TEST_F(DataControllerTest, UnreadableRecordsFallBackWithAWarning) {
         const char* text;
     } cases[] = {{"character_data", "{not json"},
                  {"character_data", R"({"health":"lots"})"},
+                 {"character_data", R"({"health":1e30})"},
+                 {"character_data", R"({"attack":3000000000})"},
+                 {"character_data", R"({"speed":2.5})"},
+                 {"character_data", "[1,2,3]"},
                  {"Count_Of_All_Animal_Merge", "[]"}};
     for (const Case& c : cases) {
         Prefs::SetString(c.key, c.text);
