@@ -1,9 +1,9 @@
 // Every authored number is checked when its asset loads: a value out of range, not finite or of
 // the wrong kind refuses the asset with a log line naming the file, the row and the field.
-#include "battle/CameraSettings.h"
-#include "battle/LevelData.h"
-#include "battle/Slow.h"
-#include "battle/UpgradeTable.h"
+#include "island/CameraSettings.h"
+#include "battle/levels/LevelData.h"
+#include "battle/match/Slow.h"
+#include "battle/fighters/UpgradeTable.h"
 #include "engine/core/Resources.h"
 #include "persistence/MaterialsData.h"
 #include "progression/OutfitCollection.h"

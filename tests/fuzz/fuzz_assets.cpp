@@ -3,10 +3,10 @@
 // every number is finite and inside the range the game plays with.
 #include "tests/fuzz/FuzzCheck.h"
 
-#include "battle/CameraSettings.h"
-#include "battle/LevelData.h"
-#include "battle/Slow.h"
-#include "battle/UpgradeTable.h"
+#include "island/CameraSettings.h"
+#include "battle/levels/LevelData.h"
+#include "battle/match/Slow.h"
+#include "battle/fighters/UpgradeTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "foundation/SoundTable.h"
