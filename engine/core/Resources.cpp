@@ -85,6 +85,9 @@ const nlohmann::json* Resources::LoadJson(const std::string& path) {
                 doc = std::make_unique<nlohmann::json>(nlohmann::json::parse(in));
             } catch (const nlohmann::json::parse_error& e) {
                 Log::Error("asset \"{}\" is malformed at byte {} of {}: {}", path, e.byte, file.string(), e.what());
+            } catch (const nlohmann::json::exception& e) {
+                // Well-formed text the parser still refuses, such as a number beyond a double (2e999).
+                Log::Error("asset \"{}\" cannot be read from {}: {}", path, file.string(), e.what());
             }
         }
     }

@@ -62,3 +62,15 @@ TEST_F(ResourcesTest, BadAssetsLogAndReturnNone) {
     EXPECT_EQ(Resources::LoadJson("../outside"), nullptr);
     EXPECT_TRUE(Logged("not a resource path"));
 }
+
+TEST_F(ResourcesTest, ANumberBeyondADoubleIsABadAssetNotACrash) {
+    // Found by the asset fuzz harness: the parser throws out_of_range, not parse_error, for these.
+    for (const char* text : {R"({"enemies": 2e5798121})", R"({"enemies": -1e400})", R"([1e309])"}) {
+        SCOPED_TRACE(text);
+        Write("Huge", text);
+        Resources::ClearCache();
+        EXPECT_EQ(Resources::LoadJson("Huge"), nullptr);
+        EXPECT_EQ(Resources::Load<Row>("Huge"), nullptr);
+        EXPECT_TRUE(Logged("asset \"Huge\" cannot be read"));
+    }
+}
