@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     Nimbrel::Services::OverlayAdPresenter adOverlay;
     const bool overlayAds = ReplaySession::OverlayAds(Window::Get() && opt.autoplayLevels == 0);
     if (overlayAds) Nimbrel::Services::AdPresenter::Set(&adOverlay);
-    if (Window::Get()) SaveNotice::Create();
+    // Built headless too, so a windowed recording and its headless replay hold the same objects.
+    SaveNotice::Create();
     PhysicsWorld::Install();
     RenderSystem::Startup();
     content::DemoScene::Register();
