@@ -1,5 +1,6 @@
 #pragma once
 #include "battle/fighters/UpgradeTable.h"
+#include "battle/match/Slow.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "foundation/Entity.h"
@@ -96,6 +97,12 @@ public:
     std::vector<engine::Ref<engine::CapsuleCollider>> capsuleColliders;
     /// Hero: the last dash found nothing ahead at launch.
     bool slowHit = false;
+    /// A shooter: releasing the charge fires (onBeginDash) instead of dashing; it stands for
+    /// kShotSeconds. Shooting enemies chase within viewDistance and never wind up a dash.
+    bool isShot = false;
+    /// The slow motion a shot released at something gets.
+    SlowProfile beginDash{"Begin Dash", 0.05f, 0.2f};
+    static constexpr float kShotSeconds = 0.2f;
 
     engine::Animator* GetAnimator() const { return animator.get(); }
     bool HaveTarget() const { return static_cast<bool>(target); }
@@ -128,6 +135,8 @@ public:
     void AddPower();
     void ResetPower();
     void ReleasePower();
+    /// A shooter's release: the sweep ahead, onBeginDash, and kShotSeconds standing.
+    void Shot();
     void Dash();
     /// Hero: turns a key or gamepad aim onto the enemy nearest its line within the assist cone
     /// and `reach` metres, when the assist is on.
@@ -177,12 +186,26 @@ protected:
     // The steps of start-up, control, hits and death, for the fighter variants to reuse.
     /// Enemy: registered with the match; then stats assigned and health set.
     void RegisterEnemy();
+    /// Enemy: RegisterEnemy every frame until it is ready.
+    void KeepRegistering();
     void HeroControl();
     void EnemyWindUp();
     /// Takes `damage` internal units and shows it; true when the shown health fell below 1.
     bool TakeDamage(float damage);
+    /// Death by a hit: finishing effect, the kill report now, the ragdoll 0.1 s later.
     void Die(const engine::Vec3& dir, bool isSlow);
-    void KnockBack(const engine::Vec3& dir);
+    /// The start of every directional hit: onHit, routines stopped, following and power dropped.
+    void BeginHit();
+    /// A dash that found nothing ahead at launch gets its hit-stop from the hit it lands.
+    void EndHitStop(bool isSlow);
+    /// Kick and hit sounds and the impact haptic of a hit that does not kill.
+    void HitFeedback();
+    /// Knocked `distance` units along `dir` (a 0.2-s jump and a 1-unit slide), back in play
+    /// `recoverSeconds` after; `flinch` plays the hit animation.
+    void KnockBack(const engine::Vec3& dir, float distance, float recoverSeconds, bool flinch);
+    /// An enemy dash that met the booster's bubble: it ends, the enemy bounces back unhurt and
+    /// the bubble ripples where it was struck.
+    void BounceOff(engine::Collider* bubble);
     /// The dash state a finished or struck-short dash leaves: not attacking, free to walk.
     void EndDash();
     void StopDashTweens();

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include "engine/ui/Joystick.h"
+#include "foundation/MonoEx.h"
 
 // Charging and the dash: power grows while the stick is held (the enemy's wind-up charges too),
 // the release dashes `power` world units forward and slides on.
@@ -59,11 +60,15 @@ Vec2 Character::ReadStick() const {
 
 bool Character::StickHeldByKeys() const { return joystick && joystick->lastHeldByKeys(); }
 
-void Character::Update() {
+void Character::KeepRegistering() {
     if (isEnemy && !ready_) RegisterEnemy();
+}
+
+void Character::Update() {
+    KeepRegistering();
     if (!canMove) return;
     if (!isEnemy) HeroControl();
-    else if (canAttack) EnemyWindUp();
+    else if (canAttack && !isShot) EnemyWindUp();
 }
 
 void Character::HeroControl() {
@@ -105,7 +110,7 @@ void Character::ResetPower() {
 void Character::ReleasePower() {
     if (arrow) arrow->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
     if (power < MinPower) direction = Vec3(0.0f);
-    // Hook: a shooter (isShot) fires here instead of dashing once shooters exist.
+    else if (isShot) Shot();
     else Dash();
     power = 0.0f;
     UpdateArrow(0.0f);
@@ -150,6 +155,30 @@ void Character::Dash() {
             DashDone();
         });
     if (!isEnemy && CameraFollow::Manager) CameraFollow::Manager->DoZoomToDefault(0.3f);
+}
+
+void Character::Shot() {
+    Transform* t = transform();
+    isAttack = true;
+    canMove = false;
+    const float d = power * t->localScale().z;
+    const Vec3 forward = glm::normalize(t->forward());
+    RaycastHit hit;
+    Transform* struck = nullptr;
+    if (Physics::SphereCast(t->position() + forward, kSweepRadius, forward, hit, d, Physics::kAllLayers)) {
+        struck = hit.transform;
+        if (Slow::Manager) Slow::Manager->SlowDown(beginDash);
+    }
+    onBeginDash.Invoke(d, struck);
+    FighterFx::Trigger(animator.get(), "Fly");
+    FighterFx::SetBool(animator.get(), "StopFly", false);
+    MonoEx::WaitForSec(this, kShotSeconds, [this] {
+        isAttack = false;
+        canMove = true;
+        FighterFx::SetBool(animator.get(), "StopFly", true);
+        onDashDone.Invoke();
+    });
+    if (!isEnemy && CameraFollow::Manager) CameraFollow::Manager->DoZoomToDefault(kShotSeconds);
 }
 
 void Character::DashDone() {

@@ -8,6 +8,7 @@
 #include "battle/fighters/IMatch.h"
 #include "battle/fighters/Ragdoll.h"
 #include "battle/levels/MapController.h"
+#include "battle/variants/ShieldProtected.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/physics/Collider.h"
@@ -45,14 +46,18 @@ float Character::StrikeDamage() const {
 }
 
 void Character::OnTriggerEnter(Collider* other) {
-    // Hook: a mage fireball hits the hero here whatever isAttack once mages exist.
+    // A mage's fireball strikes the hero from its own contact (EnemyMageFireBall), once per flight.
     if (!isAttack || !other || isDead) return;
     Transform* struck = other->transform();
     if (std::any_of(attacked.begin(), attacked.end(), [struck](const Ref<Transform>& a) { return a.get() == struck; }))
         return;
+    if (isEnemy && other->CompareTag(ShieldProtected::kTag)) {
+        BounceOff(other);
+        return;
+    }
     Rigidbody* body = other->attachedRigidbody();
     if (!body || other->isTrigger()) return;
-    // Hook: the booster shield bounce and jail breaking join here with those objects.
+    // Hook: jail breaking joins here with jails.
     attacked.emplace_back(struck);
     if (Character* victim = other->gameObject()->GetComponent<Character>(); victim && victim != this) {
         if (isEnemy && victim->isEnemy) return; // enemies pass through each other
@@ -80,26 +85,47 @@ void Character::ApplyForce(Rigidbody* body) const {
 
 void Character::Hit(const Vec3& dir, float damage, bool isSlow) {
     if (isDead) return;
-    onHit.Invoke();
-    StopAllCoroutines();
-    isFollow = false;
-    ResetPower();
+    BeginHit();
     if (TakeDamage(damage)) {
         Die(dir, isSlow);
         return;
     }
-    if (slowHit) {
-        slowHit = false;
-        if (isSlow) FighterFx::SetHitStop(kHitStop);
-    }
+    EndHitStop(isSlow);
+    HitFeedback();
+    const float s = data.MinStrength + (data.MaxStrength - data.MinStrength) * (1.0f - GetRatioHealth());
+    KnockBack(dir, s, kRecoverSeconds, true);
+}
+
+void Character::BeginHit() {
+    onHit.Invoke();
+    StopAllCoroutines();
+    isFollow = false;
+    ResetPower();
+}
+
+void Character::EndHitStop(bool isSlow) {
+    if (!slowHit) return;
+    slowHit = false;
+    if (isSlow) FighterFx::SetHitStop(kHitStop);
+}
+
+void Character::HitFeedback() {
     // The weapon branch will skip these sounds for an enemy struck by an armed hero.
     FighterFx::PlaySound(&Ostra::Common::SoundTable::kick);
     if (auto* table = FighterFx::Sounds(); table && !table->hit.empty()) SoundEx::Play(Ostra::Common::Utils::GetRandom(table->hit), 1.0f);
     FighterFx::PlayHaptic(isEnemy ? Ostra::Common::HapticTypes::LightImpact : Ostra::Common::HapticTypes::MediumImpact);
-    KnockBack(dir);
 }
 
-void Character::KnockBack(const Vec3& dir) {
+void Character::BounceOff(Collider* bubble) {
+    FighterFx::SpawnFor(hitEffect, hitPos ? hitPos->position() : transform()->position(), QuatIdentity, 3.0f);
+    StopDashTweens();
+    DashDone();
+    FighterFx::SetHitStop(kHitStop);
+    Hit(-glm::normalize(transform()->forward()), 0.0f, true);
+    if (ShieldProtected* shield = bubble->GetComponentInParent<ShieldProtected>()) shield->SetTrigger(transform()->position());
+}
+
+void Character::KnockBack(const Vec3& dir, float s, float recoverSeconds, bool flinch) {
     Transform* t = transform();
     StopTween(kHitTurn);
     const Quat from = t->rotation();
@@ -109,31 +135,33 @@ void Character::KnockBack(const Vec3& dir) {
     Name(kHitTurn);
     Sequence();
 
-    const float s = data.MinStrength + (data.MaxStrength - data.MinStrength) * (1.0f - GetRatioHealth());
     // A dash struck short ends here as its last step would have: its tween is killed below, and a
     // dash left open would keep the fighter frozen and striking whatever it walks into.
     if (isAttack) EndDash();
     Tweens::Kill(t);
     StopDashTweens();
     const Vec3 p = t->position();
-    FighterFx::Trigger(animator.get(), "Hit");
-    FighterFx::SetBool(animator.get(), "StopFly", false);
+    if (flinch) {
+        FighterFx::Trigger(animator.get(), "Hit");
+        FighterFx::SetBool(animator.get(), "StopFly", false);
+    }
     DOJump(t, Vec3(p.x + dir.x * s, 0.0f, p.z + dir.z * s), 0.5f, 1, kJumpSeconds)
         .SetEase(Ease::Linear)
-        .OnComplete([this, dir] {
+        .OnComplete([this, dir, recoverSeconds, flinch] {
             if (CheckDrop(dir)) return;
             Transform* self = transform();
             const Vec3 flat(dir.x, 0.0f, dir.z);
             const Vec3 slide = glm::length(flat) > 0.0f ? glm::normalize(flat) : Vec3(0.0f);
-            DOMove(self, self->position() + slide, kSlideSeconds).SetEase(Ease::OutQuad).OnComplete([this, dir] {
-                FighterFx::SetBool(animator.get(), "StopFly", true);
+            auto slid = [this, dir, recoverSeconds, flinch] {
+                if (flinch) FighterFx::SetBool(animator.get(), "StopFly", true);
                 StopAllCoroutines();
                 if (CheckDrop(dir)) return;
-                MonoEx::WaitForSec(this, kRecoverSeconds, [this] {
+                MonoEx::WaitForSec(this, recoverSeconds, [this] {
                     canMove = true;
                     isFollow = true;
                 });
-            });
+            };
+            DOMove(self, self->position() + slide, kSlideSeconds).SetEase(Ease::OutQuad).OnComplete(slid);
         });
 }
 

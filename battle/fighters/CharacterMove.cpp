@@ -54,7 +54,7 @@ void Character::EnemyMoving() {
         return;
     }
     FighterFx::SetBool(animator.get(), "Run", true);
-    const float range = power; // a shooter would use viewDistance
+    const float range = isShot ? viewDistance : power;
     if (Distance() <= range) {
         direction = glm::normalize(Direction());
     } else {

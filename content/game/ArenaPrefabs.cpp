@@ -1,4 +1,5 @@
 #include "content/game/ArenaPrefabs.h"
+#include "content/game/VariantPrefabs.h"
 
 #include "battle/fighters/Character.h"
 #include "battle/pickups/CollectFoodEffect.h"
@@ -53,8 +54,6 @@ constexpr const char* kBossPath = ArenaPaths::kBoss;
 constexpr const char* kVfxPath = ArenaPaths::kVfx;
 constexpr const char* kRagdolls = "Prefabs/Ragdolls/";
 constexpr const char* kEnvironment = "Prefabs/Environment/";
-
-std::string RagdollPath(std::string_view look) { return std::string(kRagdolls).append(look); }
 
 // ---- fighters ----
 
@@ -140,7 +139,7 @@ SpriteRenderer* GroundSprite(const char* name, Transform* parent, const Vec3& at
 /// The fighter's root: on the fighters' layer, a kinematic body without gravity, the solid and the
 /// strike capsules, a Character and its hidden charge arrow. Sizes are at scale 1; `scale` grows
 /// the whole fighter (colliders included).
-Character* FighterRoot(const char* name, float scale) {
+Character* FighterRoot(const char* name, float scale, FighterFactory addFighter) {
     GameObject* go = GameObject::Create(name);
     go->SetLayer(LayerMask::Player);
     go->transform()->SetLocalScale(Vec3(scale));
@@ -154,7 +153,7 @@ Character* FighterRoot(const char* name, float scale) {
         capsule->SetCenter(kBodyCentre);
         capsule->SetIsTrigger(radius == kTriggerRadius);
     }
-    auto* fighter = go->AddComponent<Character>();
+    Character* fighter = addFighter ? addFighter(go) : go->AddComponent<Character>();
     SpriteRenderer* arrow = GroundSprite("Arrow", go->transform(), Vec3(0.0f, kArrowLift, 0.0f));
     arrow->transform()->SetLocalScale(Vec3(2.0f, 1.0f, 1.0f));
     arrow->SetTexture(ArrowTexture());
@@ -167,8 +166,9 @@ Character* FighterRoot(const char* name, float scale) {
 
 /// A fighter whose model is in the template: the model child (at scale 1 under the root), its
 /// Model set on the fighter, and the pickup sparkle and food sensor added now.
-Character* FighterWithModel(const char* name, HumanoidLook look, const std::string& ragdollPath, float scale) {
-    Character* fighter = FighterRoot(name, scale);
+Character* FighterWithModel(const char* name, HumanoidLook look, const std::string& ragdollPath, float scale,
+                            FighterFactory addFighter = nullptr) {
+    Character* fighter = FighterRoot(name, scale, addFighter);
     look.scale = 1.0f; // the root carries the size, so dashes and colliders scale with it
     GameObject* model = BuildFighterModel(look, ragdollPath);
     model->transform()->SetParent(fighter->transform(), false);
@@ -178,9 +178,10 @@ Character* FighterWithModel(const char* name, HumanoidLook look, const std::stri
 }
 
 GameObject* BuildHero() {
-    Character* hero = FighterRoot("Hero", 1.0f);
+    Character* hero = FighterRoot("Hero", 1.0f, nullptr);
     hero->isEnemy = false;
     hero->isInitManually = true; // wears the current outfit, built at start
+    AddWebLines(hero->gameObject());
     return hero->gameObject();
 }
 
@@ -189,16 +190,20 @@ GameObject* BuildSuperHero() {
                                        RagdollPath("Grand Brawler"), kSuperHeroScale);
     hero->isEnemy = false;
     hero->isInitManually = false;
+    AddCaptain(hero->gameObject());
     return hero->gameObject();
 }
 
-GameObject* BuildEnemy(const char* name, const HumanoidLook& look, float scale) {
-    Character* enemy = FighterWithModel(name, look, RagdollPath(look.name), scale);
-    enemy->isEnemy = true;
+
+} // namespace
+
+GameObject* BuildChargingEnemy(const char* name, const HumanoidLook& look, float scale) {
+    Character* enemy = BuildEnemyTemplate(name, look, scale, nullptr);
     enemy->isCharge = true;
-    enemy->autoGetData = false; // the level generator gives the stats right after spawning
     return enemy->gameObject();
 }
+
+namespace {
 
 // ---- effects ----
 
@@ -533,6 +538,15 @@ GameObject* BuildDecoration(const Decoration& d) {
 
 } // namespace
 
+std::string RagdollPath(std::string_view look) { return std::string(kRagdolls).append(look); }
+
+Character* BuildEnemyTemplate(const char* name, const HumanoidLook& look, float scale, FighterFactory addFighter) {
+    Character* enemy = FighterWithModel(name, look, RagdollPath(look.name), scale, addFighter);
+    enemy->isEnemy = true;
+    enemy->autoGetData = false; // the level generator gives the stats right after spawning
+    return enemy;
+}
+
 GameObject* BuildFighterModel(const HumanoidLook& look, const std::string& ragdollPath) {
     GameObject* go = HumanoidRig::Build(look);
     auto* model = go->AddComponent<Model>();
@@ -565,8 +579,8 @@ void RegisterArenaPrefabs() {
     }
     Prefab::Register(kHeroPath, &BuildHero);
     Prefab::Register(kSuperHeroPath, &BuildSuperHero);
-    Prefab::Register(kEnemyPath, [] { return BuildEnemy("Enemy", HumanoidRig::Enemy(), 1.0f); });
-    Prefab::Register(kBossPath, [] { return BuildEnemy("Boss", HumanoidRig::Boss(), kBossScale); });
+    Prefab::Register(kEnemyPath, [] { return BuildChargingEnemy("Enemy", HumanoidRig::Enemy(), 1.0f); });
+    Prefab::Register(kBossPath, [] { return BuildChargingEnemy("Boss", HumanoidRig::Boss(), kBossScale); });
 
     for (const EffectTemplate& e : kEffects) Prefab::Register(std::string(kVfxPath) + "/" + e.name, e.build, e.name);
     Prefab::Register(kVfxPath, &BuildVfx);
@@ -579,6 +593,7 @@ void RegisterArenaPrefabs() {
 
     for (const Decoration& d : Decorations())
         Prefab::Register(kEnvironment + std::string(d.name), [&d] { return BuildDecoration(d); }, d.name);
+    RegisterVariantPrefabs();
 }
 
 std::vector<const Prefab*> EnvironmentTemplates() {

@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 class GameObject;
 class Prefab;
 } // namespace engine
+class Character;
 
 namespace content {
 
@@ -33,6 +35,20 @@ std::vector<const engine::Prefab*> EnvironmentTemplates();
 /// A fighter model: the humanoid rig in `look` with its Model (animator, weapon and food roots)
 /// naming the template at `ragdollPath` (may be unregistered yet: it is looked up now).
 engine::GameObject* BuildFighterModel(const HumanoidLook& look, const std::string& ragdollPath);
+
+/// Adds the fighter component (a Character or one of its kinds) to a template's root.
+using FighterFactory = Character* (*)(engine::GameObject* root);
+
+/// "Prefabs/Ragdolls/<look>": the grey body a fighter of that look leaves.
+std::string RagdollPath(std::string_view look);
+
+/// An enemy template: the fighter root (layer, kinematic body, solid and strike capsules, hidden
+/// charge arrow) with the fighter `addFighter` adds (a plain Character when null), the model of
+/// `look` naming its ragdoll, and the pickup sparkle and food sensor. Stats come from the level
+/// generator.
+Character* BuildEnemyTemplate(const char* name, const HumanoidLook& look, float scale, FighterFactory addFighter);
+/// The plain and boss enemy: an enemy template that charges while it walks and dashes.
+engine::GameObject* BuildChargingEnemy(const char* name, const HumanoidLook& look, float scale);
 
 /// The body a fighter of `look` leaves: the same rig with kinematic bones, joints, a Ragdoller and
 /// a battle Ragdoll naming its hips and head.

@@ -10,6 +10,8 @@
 #include "ui/MenuController.h"
 #include "ui/UIManager.h"
 #include "ui/WinPanel.h"
+#include "battle/levels/LevelData.h"
+#include "battle/levels/LevelGenerator.h"
 #include "island/FoodHolder.h"
 #include "persistence/DataController.h"
 #include "persistence/SavedKeys.h"
@@ -50,6 +52,11 @@ constexpr float kDashTravel = 1.4f;
 /// Food within this distance is worth a detour while no enemy is closer than kEnemyNear.
 constexpr float kFoodDetour = 2.5f;
 constexpr float kEnemyNear = 5.0f;
+/// This many dashes in a row that start within kStuckMove of the last one's start send the finger
+/// sideways for kDetourFrames.
+constexpr int kStuckDashes = 3;
+constexpr float kStuckMove = 0.2f;
+constexpr int kDetourFrames = 30;
 
 Vec2 FingerAnchor() {
     return Vec2(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.3f);
@@ -74,6 +81,24 @@ long ResidentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+/// The current row's enemies by kind, the kinds it has only: {"plain":3,"shield":1}.
+std::string EnemiesOfLevel() {
+    const LevelGenerator* generator = LevelGenerator::Manager.get();
+    const LevelData* table = generator ? generator->data : nullptr;
+    const int row = DataController::CurrentLevel();
+    if (!table || row < 0 || row >= table->Length()) return "{}";
+    const LevelData::Data& r = (*table)[row];
+    const std::pair<const char*, int> kinds[] = {
+        {"plain", r.Enemy1}, {"boss", r.Boss}, {"bomb", r.EnemyBomb}, {"mage", r.EnemyMage}, {"shield", r.EnemyShield}};
+    std::string out = "{";
+    for (const auto& [name, count] : kinds) {
+        if (count <= 0) continue;
+        if (out.size() > 1) out += ",";
+        out += fmt::format("\"{}\":{}", name, count);
+    }
+    return out + "}";
+}
+
 } // namespace
 
 AutoPlayer* AutoPlayer::Start(const AutoPlayDef& def) {
@@ -96,6 +121,9 @@ AutoPlayer* AutoPlayer::Start(const AutoPlayDef& def) {
         bot->current_ = Level{};
         bot->levelClock_ = 0.0f;
         bot->current_.level = DataController::CurrentLevelDisplay() + 1;
+        bot->current_.enemies = EnemiesOfLevel();
+        bot->stuckDashes_ = 0;
+        bot->detourFrames_ = 0;
         bot->startCoins_ = CoinHolder::Coin();
         bot->startFood_ = Food();
     });
@@ -153,10 +181,10 @@ void AutoPlayer::Record() {
     levels_.push_back(current_);
     if (def_.print) {
         // Only replayable figures on stdout: the same seed prints the same lines.
-        std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"kills\":%d,\"coins\":%d,\"food\":%d,"
-                    "\"frames\":%d}\n",
-                    current_.level, current_.result.c_str(), current_.seconds, current_.kills, current_.coins,
-                    current_.food, current_.frames);
+        std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"kills\":%d,\"enemies\":%s,\"coins\":%d,"
+                    "\"food\":%d,\"frames\":%d}\n",
+                    current_.level, current_.result.c_str(), current_.seconds, current_.kills, current_.enemies.c_str(),
+                    current_.coins, current_.food, current_.frames);
         std::fflush(stdout);
     }
     Log::Info("autoplay: level {} resident {} kB", current_.level, current_.rssKb);
@@ -278,6 +306,13 @@ void AutoPlayer::Fight() {
     Vec3 dir = target - at;
     if (glm::length(dir) < 1e-3f) dir = Vec3(0.0f, 0.0f, 1.0f);
     dir = glm::normalize(dir);
+    if (detourFrames_ > 0) {
+        // Dashes keep ending where they start (a prop in the way, a shield bearer standing behind
+        // it): walk round to the side first.
+        --detourFrames_;
+        Steer(Vec3(-dir.z, 0.0f, dir.x));
+        return;
+    }
     Steer(dir);
     // Release once the charge carries the hero onto the target without leaving the arena.
     const float need = std::clamp(dist + 0.5f, Character::MinPower + 0.2f, Character::MaxPower);
@@ -288,6 +323,12 @@ void AutoPlayer::Fight() {
     if (staysIn || dist < hero->power) {
         Log::Debug("autoplay: dash from ({:.1f}, {:.1f}) at ({:.1f}, {:.1f}), power {:.2f}", at.x, at.z, target.x,
                    target.z, hero->power);
+        stuckDashes_ = glm::length(at - dashFrom_) < kStuckMove ? stuckDashes_ + 1 : 0;
+        dashFrom_ = at;
+        if (stuckDashes_ >= kStuckDashes) {
+            stuckDashes_ = 0;
+            detourFrames_ = kDetourFrames;
+        }
         Release();
     }
 }

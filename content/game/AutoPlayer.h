@@ -32,6 +32,8 @@ public:
         std::string result; ///< "win" or "lose"
         float seconds = 0.0f; ///< simulated, from the match start to the decision
         int kills = 0;
+        /// The level row's enemies by kind ("plain", "boss", "bomb", "mage", "shield"), as JSON.
+        std::string enemies;
         int coins = 0; ///< balance change, rewards included
         int food = 0;  ///< stock change
         int frames = 0;
@@ -75,6 +77,9 @@ private:
     bool holding_ = false;
     int startCoins_ = 0;
     int startFood_ = 0;
+    engine::Vec3 dashFrom_{0.0f}; ///< where the last dash was released
+    int stuckDashes_ = 0;
+    int detourFrames_ = 0;
     int choice_ = 0;      ///< rotates the result panels' choices
     int tapCooldown_ = 0; ///< frames before the next tap
     float sceneSeconds_ = 0.0f; ///< unscaled, since the last scene load

@@ -3,6 +3,9 @@
 #include "battle/fighters/DamagePopUp.h"
 #include "battle/fighters/HealBarController.h"
 #include "battle/fighters/HealthyBar.h"
+#include "battle/variants/EnemyShieldHealthBar.h"
+#include "foundation/Node.h"
+#include "foundation/Text.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -51,7 +54,8 @@ GameObject* BuildBar(const char* name, Color fillColor, bool shield) {
     Canvas* canvas = WorldCanvas(name, kBarSize);
     RectTransform* rt = canvas->rectTransform();
     UiBuilder::AddRounded(rt, "Back", kBack, kBarSize, kBarSize.y / 2)->SetRaycastTarget(false);
-    auto* bar = canvas->gameObject()->AddComponent<HealthyBar>();
+    HealthyBar* bar = shield ? canvas->gameObject()->AddComponent<EnemyShieldHealthBar>()
+                             : canvas->gameObject()->AddComponent<HealthyBar>();
     bar->previewFill = Fill(rt, "Preview Fill", kPreview);
     bar->fill = Fill(rt, "Fill", fillColor);
     Text* label = UiBuilder::AddLabel(rt, "Text", "", 30, {1, 1, 1, 1}, TextAnchor::MiddleCenter, 3);
@@ -62,9 +66,14 @@ GameObject* BuildBar(const char* name, Color fillColor, bool shield) {
         Image* icon = UiBuilder::AddImage(rt, "Shield", UiSprites::Get("circle"), kShield, {56, 56},
                                           {-kBarSize.x / 2 - 24, 0});
         icon->SetRaycastTarget(false);
-        UiBuilder::AddLabel(icon->rectTransform(), "Shield Hit Text", "", 30, {1, 1, 1, 1},
-                            TextAnchor::MiddleCenter, 3)
-            ->SetRaycastTarget(false);
+        Text* hits = UiBuilder::AddLabel(icon->rectTransform(), "Shield Hit Text", "", 30, {1, 1, 1, 1},
+                                         TextAnchor::MiddleCenter, 3);
+        hits->SetRaycastTarget(false);
+        auto* shieldBar = static_cast<EnemyShieldHealthBar*>(bar);
+        shieldBar->shieldNode = icon->gameObject()->AddComponent<Nimbrel::Node>();
+        auto* count = hits->gameObject()->AddComponent<Nimbrel::Text>();
+        count->parameter = "{0}";
+        shieldBar->shieldHitText = count;
     }
     return canvas->gameObject();
 }

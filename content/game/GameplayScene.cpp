@@ -1,6 +1,7 @@
 #include "content/game/GameplayScene.h"
 
 #include "content/game/ArenaPrefabs.h"
+#include "content/game/VariantPrefabs.h"
 #include "content/models/ArenaFloor.h"
 #include "content/models/Daylight.h"
 #include "content/models/ProceduralTextures.h"
@@ -109,6 +110,9 @@ GameConfig* BuildMatch() {
     auto* generator = match->AddComponent<LevelGenerator>();
     generator->enemy = Resources::LoadPrefab(ArenaPaths::kEnemy);
     generator->boss = Resources::LoadPrefab(ArenaPaths::kBoss);
+    generator->enemyBomb = Resources::LoadPrefab(VariantPaths::kEnemyBomb);
+    generator->enemyMage = Resources::LoadPrefab(VariantPaths::kEnemyMage);
+    generator->enemyShield = Resources::LoadPrefab(VariantPaths::kEnemyShield);
     generator->environment = EnvironmentTemplates();
     if (const Prefab* vfx = Resources::LoadPrefab(ArenaPaths::kVfx)) Object::Instantiate(vfx);
     return config;

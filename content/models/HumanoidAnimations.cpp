@@ -36,6 +36,8 @@ Clip Idle() {
     Pair(*c, "UpperArm", 1, Vec3(0, 0, -4));
     Pair(*c, "LowerArm", 0, Vec3(-10, 0, 0));
     c->Move("Hips", 0, Vec3(0)).Move("Hips", 1, Vec3(0, -0.015f, 0));
+    // The mage's cue to cast, once per idle breath.
+    c->AddEvent(1.5f, "OnFoor");
     return c;
 }
 
