@@ -1,4 +1,5 @@
 #include "battle/match/GameConfig.h"
+#include "battle/variants/ShieldProtected.h"
 
 #include "battle/fighters/BattleSettings.h"
 #include "battle/camera/CameraFollow.h"
@@ -35,7 +36,7 @@ using OutfitManager = Nimbrel::Application::Manager::OutfitManager;
 
 namespace {
 constexpr const char* kChestPath = "Prefabs/WeaponChest";
-constexpr const char* kShieldPath = "Prefabs/shield v2";
+constexpr const char* kShieldPath = ShieldProtected::kPrefabPath;
 /// The free-space probe: a sphere dropped from kProbeHeight over kProbeDistance, world units.
 constexpr float kProbeRadius = 0.3f;
 constexpr float kProbeHeight = 2.0f;
@@ -287,8 +288,8 @@ void GameConfig::InitShield() {
     Character* hero = player();
     if (!hero) return;
     if (const engine::Prefab* shield = engine::Resources::LoadPrefab(kShieldPath))
-        engine::Object::Instantiate(shield, hero->transform()->position(), engine::QuatIdentity);
-    // Hook: the bubble follows and guards the hero (ShieldProtected::Init) once shield fighters exist.
+        if (engine::GameObject* copy = engine::Object::Instantiate(shield, hero->transform()->position(), engine::QuatIdentity))
+            if (ShieldProtected* bubble = copy->GetComponent<ShieldProtected>()) bubble->Init(hero);
     hero->SetProtect();
 }
 

@@ -307,7 +307,6 @@ GameObject* BuildMage() {
     mage->fireBallTemplate = Prefab::Find(VariantPaths::kFireBall);
     mage->attackTransform = K::Node("Attack Point", f->transform(), Vec3(0.0f, 1.25f, 0.7f));
     if (Model* model = f->model.get()) mage->attackListener = model->gameObject()->AddComponent<EnemyAttackListener>();
-    mage->arrow = nullptr; // it never charges
     return f->gameObject();
 }
 

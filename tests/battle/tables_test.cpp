@@ -67,3 +67,39 @@ TEST_F(TablesTest, LevelTableRowsAreFightable) {
     none.animalJail = "tiger";
     EXPECT_TRUE(none.HavePet());
 }
+
+TEST_F(TablesTest, LevelTableIntroducesEachKindInTurnThenMixesThem) {
+    LevelData* levels = Resources::Load<LevelData>("Level Data");
+    ASSERT_NE(levels, nullptr);
+    ASSERT_GE(levels->Length(), 100);
+    struct Kind {
+        const char* name;
+        int LevelData::Data::*count;
+        const char* table;
+        int firstFrom, firstTo; // shown level numbers the kind may first appear at
+    } kinds[] = {{"shield", &LevelData::Data::EnemyShield, "Tables/EnemyShield", 5, 7},
+                 {"mage", &LevelData::Data::EnemyMage, "Tables/EnemyMage", 11, 13},
+                 {"bomb", &LevelData::Data::EnemyBomb, "Tables/EnemyBomb", 17, 19}};
+    for (const Kind& k : kinds) {
+        int first = 0;
+        for (int i = 0; i < levels->Length() && !first; ++i)
+            if ((*levels)[i].*k.count > 0) first = i + 1;
+        EXPECT_GE(first, k.firstFrom) << k.name;
+        EXPECT_LE(first, k.firstTo) << k.name;
+        // Every level the table plays gets its own stat row (looked up as level + 1).
+        const UpgradeTable* t = Resources::Load<UpgradeTable>(k.table);
+        ASSERT_NE(t, nullptr) << k.table;
+        EXPECT_GE(t->Length(), levels->Length()) << k.table;
+        EXPECT_EQ(t->GetDatByLevel(levels->Length()).Level, levels->Length()) << k.table;
+    }
+    for (const char* table : {"Tables/Enemy", "Tables/Boss"})
+        EXPECT_GE(Resources::Load<UpgradeTable>(table)->Length(), levels->Length()) << table;
+    // From level 41 on every level holds at least two of the new kinds.
+    for (int i = 40; i < levels->Length(); ++i) {
+        const auto& r = (*levels)[i];
+        EXPECT_GE((r.EnemyShield > 0) + (r.EnemyMage > 0) + (r.EnemyBomb > 0), 2) << "level " << i + 1;
+    }
+    // Rewards keep growing for the player who upgrades with them.
+    for (int i = 5; i < levels->Length(); ++i)
+        EXPECT_GT((*levels)[i].Reward, (*levels)[i - 5].Reward) << "level " << i + 1;
+}

@@ -526,14 +526,16 @@ TEST_F(VariantsTest, AShotStandsFiresAtWhatIsAheadAndSlowsTheGame) {
 
 TEST_F(VariantsTest, AnEnemyDashBouncesOffTheBubbleWhichRipplesOnThatSide) {
     StickHero* hero = Hero(Vec3(0.0f, 0.0f, 0.0f));
-    config->haveShield = true;
-    hero->SetProtect();
-    GameObject* go = Object::Instantiate(Resources::LoadPrefab(ShieldProtected::kPrefabPath));
-    auto* bubble = go->GetComponent<ShieldProtected>();
-    ASSERT_NE(bubble, nullptr);
-    bubble->Init(hero);
     Character* enemy = Spawn(content::ArenaPaths::kEnemy, Vec3(4.0f, 0.0f, 0.0f), Stats());
     Step(2);
+    config->SetShield(); // the booster: the bubble guards the hero, whose solid capsule goes
+    auto* bubble = Object::FindObjectOfType<ShieldProtected>();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->character.get(), hero);
+    int solid = 0;
+    for (CapsuleCollider* c : hero->gameObject()->GetComponents<CapsuleCollider>()) solid += !c->isTrigger() && c->enabled();
+    EXPECT_EQ(solid, 0);
+    Step();
     Face(enemy, hero->transform()->position());
     enemy->power = 4.0f;
     enemy->ReleasePower();

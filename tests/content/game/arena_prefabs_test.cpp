@@ -2,6 +2,14 @@
 // fight, die, pick up food and open the chest in a small arena.
 #include "battle/fighters/BattleSettings.h"
 #include "battle/fighters/Character.h"
+#include "battle/variants/Bomb.h"
+#include "battle/variants/CharacterMage.h"
+#include "battle/variants/CharacterShield.h"
+#include "battle/variants/EnemyAttackListener.h"
+#include "battle/variants/EnemyBomb.h"
+#include "battle/variants/EnemyShield.h"
+#include "battle/variants/ShieldProtected.h"
+#include "engine/render/MeshRenderer.h"
 #include "battle/pickups/CollectFoodEffect.h"
 #include "battle/pickups/CollectableFood.h"
 #include "battle/pickups/FoodChecking.h"
@@ -195,6 +203,53 @@ TEST_F(ArenaPrefabsTest, EveryTemplateBuildsWithItsKeyComponent) {
              EXPECT_TRUE(c->isEnemy);
              ExpectBuiltModel(c, "Prefabs/Ragdolls/Boss");
          }},
+        {"Prefabs/Enemy Shield",
+         [](GameObject* go) {
+             ExpectFighterBody(go, 1.0f);
+             auto* c = go->GetComponent<CharacterShield>();
+             ASSERT_NE(c, nullptr);
+             EXPECT_TRUE(c->isEnemy);
+             EXPECT_GT(c->viewDistance, 0.0f) << "it blocks once the hero comes near";
+             ExpectBuiltModel(c, "Prefabs/Ragdolls/Shield");
+             ASSERT_NE(c->shield.get(), nullptr);
+             EXPECT_TRUE(c->shield->shieldBody->isKinematic()) << "carried until it breaks";
+             EXPECT_FALSE(c->shield->collider->enabled());
+         }},
+        {"Prefabs/Enemy Mage",
+         [](GameObject* go) {
+             ExpectFighterBody(go, 1.0f);
+             auto* c = go->GetComponent<CharacterMage>();
+             ASSERT_NE(c, nullptr);
+             ExpectBuiltModel(c, "Prefabs/Ragdolls/Mage");
+             EXPECT_EQ(c->fireBalls.size(), static_cast<size_t>(CharacterMage::kPoolSize));
+             ASSERT_NE(c->attackListener.get(), nullptr);
+             EXPECT_EQ(c->attackListener->gameObject(), c->model->gameObject()) << "beside the model's animator";
+             EXPECT_NE(c->attackTransform.get(), nullptr);
+         }},
+        {"Prefabs/Enemy Bomb",
+         [](GameObject* go) {
+             auto* c = go->GetComponent<Character>();
+             ExpectBuiltModel(c, "Prefabs/Ragdolls/Bomber");
+             auto* carrier = go->GetComponent<EnemyBomb>();
+             ASSERT_NE(carrier, nullptr);
+             EXPECT_EQ(carrier->character.get(), c);
+             ASSERT_NE(carrier->bomb.get(), nullptr);
+             EXPECT_NE(carrier->bomb->renderer.get(), nullptr);
+             EXPECT_NE(carrier->bomb->bombEffect, nullptr);
+             EXPECT_FALSE(c->canAttack) << "its bomb is its attack: it never dashes";
+         }},
+        {"Prefabs/shield v2",
+         [](GameObject* go) {
+             auto* bubble = go->GetComponent<ShieldProtected>();
+             ASSERT_NE(bubble, nullptr);
+             ASSERT_NE(bubble->collider.get(), nullptr);
+             EXPECT_TRUE(bubble->collider->isTrigger());
+             EXPECT_TRUE(bubble->collider->CompareTag("Shield")) << "enemy dashes bounce off the tag";
+             EXPECT_NE(bubble->meshRenderer.get(), nullptr);
+         }},
+        {"Prefabs/Ragdolls/Shield", &ExpectRagdoll},
+        {"Prefabs/Ragdolls/Mage", &ExpectRagdoll},
+        {"Prefabs/Ragdolls/Bomber", &ExpectRagdoll},
         {"Prefabs/Ragdolls/Hero", &ExpectRagdoll},
         {"Prefabs/Ragdolls/Enemy", &ExpectRagdoll},
         {"Prefabs/Ragdolls/Boss", &ExpectRagdoll},

@@ -1,4 +1,4 @@
-// A hundred levels played by the bot: no leak, no broken invariant, memory steady.
+// A hundred levels played by the bot: no leak, no broken invariant, memory steady, every enemy kind met.
 #include "tests/testkit/TestApp.h"
 
 #include <nlohmann/json.hpp>
@@ -46,6 +46,17 @@ TEST(Soak, AHundredLevelsKeepMemorySteady) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << text; // leak reports under the sanitizer fail the exit code
     ASSERT_EQ(levels.size(), 100u) << text;
     ASSERT_EQ(residentKb.size(), 100u) << text;
+    // The hundred levels cross every enemy kind, and the bot beats each one somewhere.
+    for (const char* kind : {"plain", "boss", "shield", "mage", "bomb"}) {
+        int met = 0, beaten = 0;
+        for (const nlohmann::json& l : levels)
+            if (l.contains("enemies") && l["enemies"].contains(kind)) {
+                ++met;
+                beaten += l["result"] == "win";
+            }
+        EXPECT_GT(met, 0) << kind;
+        EXPECT_GT(beaten, 0) << kind;
+    }
     const long at10 = residentKb[9];
     const long at100 = residentKb[99];
     EXPECT_LE(at100 - at10, 10 * 1024) << "resident KiB at level 10: " << at10 << ", at level 100: " << at100;
