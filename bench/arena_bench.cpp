@@ -1,6 +1,8 @@
 // The real arena frame: the "Gameplay" scene after the play hand-over, with its HUD, indicators,
 // fighters, tweens, physics, pickups and feedback, headless or rendered offscreen at 540 x 960.
-// Cases: the level table's most crowded row, and 10, 50 or 200 charging enemies crowding the hero.
+// Cases: the level table's most crowded row, and 10, 50 or 200 charging enemies crowding the hero;
+// and the heaviest row of the new kinds (fireballs in flight, blasts, dashes bouncing off the
+// shield booster's bubble) over its first 15 s.
 // The hero cannot die and the arena's bounds are widened, so the count stays fixed while timed.
 // Also: reloading "Gameplay", and start-up (systems, "Startup", "Gameplay") to the first menu frame.
 #include "bench/BenchGame.h"
@@ -11,6 +13,7 @@
 #include "battle/levels/MapController.h"
 #include "ui/MenuController.h"
 #include "battle/fighters/UpgradeTable.h"
+#include "battle/variants/Bomb.h"
 #include "content/game/ArenaPrefabs.h"
 #include "content/game/GameScenes.h"
 #include "persistence/DataController.h"
@@ -121,9 +124,25 @@ int CrowdedRow() {
     return best;
 }
 
+/// The row with the most enemies of the new kinds (bomb carriers, mages, shield bearers), then
+/// the most fighters.
+int VariantRow() {
+    const LevelData* table = Resources::Load<LevelData>("Level Data");
+    int best = 0, most = -1;
+    for (int i = 0; table && i < table->Length(); ++i) {
+        const LevelData::Data& r = (*table)[i];
+        const int n = (r.EnemyBomb + r.EnemyShield + r.EnemyMage) * 100 + r.Enemy1 + r.Boss;
+        if (n > most) {
+            most = n;
+            best = i;
+        }
+    }
+    return best;
+}
+
 /// Loads "Gameplay" at `row`, adds `extra` plain enemies in rings round the hero, presses play
-/// and lets the start delay pass. Returns the enemies in the match.
-int EnterMatch(int row, int extra) {
+/// and lets the start delay pass, then `settle` more frames. Returns the enemies in the match.
+int EnterMatch(int row, int extra, int settle = 300, bool bubble = false) {
     DataController::SetCurrentLevel(row);
     DataController::SetCurrentLevelDisplay(row);
     SceneManager::LoadSceneImmediate("Gameplay");
@@ -140,7 +159,8 @@ int EnterMatch(int row, int extra) {
     for (int i = 0; i < 120; ++i) Application::Step(kFrame); // hand-over, start delay
     Character* hero = GameConfig::Manager->player();
     hero->maxHeal = hero->currentHeal = 1e9f;
-    for (int i = 0; i < 300; ++i) Application::Step(kFrame); // pools and lists reach their size
+    if (bubble) GameConfig::Manager->SetShield();
+    for (int i = 0; i < settle; ++i) Application::Step(kFrame); // pools and lists reach their size
     return GameConfig::Manager->TotalEnemy();
 }
 
@@ -176,6 +196,43 @@ BENCHMARK(BM_ArenaFrame)
     ->Args({50, 1})
     ->Args({200, 1})
     ->Unit(benchmark::kMillisecond);
+
+/// Arg: rendered offscreen. The heaviest row of the new kinds under the shield booster, timed over
+/// its first 900 frames from the release (the carriers walk up and blow within them); a first run
+/// of the same level has grown the pools and caches.
+void BM_VariantArenaFrame(benchmark::State& state) {
+    const bool offscreen = state.range(0) != 0;
+    if (!StartGame(offscreen)) {
+        state.SkipWithError("no offscreen GL window or no font");
+        StopGame();
+        return;
+    }
+    const int row = VariantRow();
+    EnterMatch(row, 0, 900, true);
+    const int fighters = EnterMatch(row, 0, 0, true);
+    // Gathered round the hero: the carriers walk straight up, the mages cast from close by.
+    const std::vector<Ref<Character>>& enemies = GameConfig::Manager->allEnemy;
+    for (size_t i = 0; i < enemies.size(); ++i)
+        if (Character* e = enemies[i].get()) {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(enemies.size());
+            e->transform()->SetPosition(MapController::kHeroStart + Vec3(std::cos(a), 0.0f, std::sin(a)) * 4.5f);
+        }
+    const long long before = BenchAllocations();
+    for (auto _ : state) {
+        Application::Step(kFrame);
+        if (offscreen) glFinish();
+    }
+    const long long allocations = BenchAllocations() - before;
+    int blasts = 0;
+    for (const Bomb* b : Object::FindObjectsOfType<Bomb>(true)) blasts += b->hasExploded();
+    state.counters["level"] = row + 1;
+    state.counters["enemies"] = fighters;
+    state.counters["blasts"] = blasts;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    StopGame();
+}
+BENCHMARK(BM_VariantArenaFrame)->ArgName("offscreen")->Arg(0)->Arg(1)->Iterations(900)->Unit(benchmark::kMillisecond);
 
 /// Reloading "Gameplay" at the crowded row: build, wake and the first frame.
 void BM_GameplayReload(benchmark::State& state) {
