@@ -164,26 +164,34 @@ int EnterMatch(int row, int extra, int settle = 300, bool bubble = false) {
     return GameConfig::Manager->TotalEnemy();
 }
 
-/// Arg 0: extra enemies (0: the crowded row alone). Arg 1: rendered offscreen.
-void BM_ArenaFrame(benchmark::State& state) {
-    const bool offscreen = state.range(1) != 0;
-    if (!StartGame(offscreen)) {
-        state.SkipWithError("no offscreen GL window or no font");
-        StopGame();
-        return;
-    }
-    const int extra = static_cast<int>(state.range(0));
-    // With extra enemies the level's own row is the first (one enemy), so the count is the crowd.
-    const int fighters = EnterMatch(extra > 0 ? 0 : CrowdedRow(), extra > 0 ? extra - 1 : 0);
+/// StartGame, or the benchmark skipped (and everything stopped) when it cannot run.
+bool StartOrSkip(benchmark::State& state, bool offscreen) {
+    if (StartGame(offscreen)) return true;
+    state.SkipWithError("no offscreen GL window or no font");
+    StopGame();
+    return false;
+}
+
+/// The timed frames (each finished on the GPU when rendered) and their allocations a frame.
+void TimeFrames(benchmark::State& state, bool offscreen) {
     const long long before = BenchAllocations();
     for (auto _ : state) {
         Application::Step(kFrame);
         if (offscreen) glFinish();
     }
-    const long long allocations = BenchAllocations() - before;
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(BenchAllocations() - before) /
+                                                            static_cast<double>(state.iterations()));
+}
+
+/// Arg 0: extra enemies (0: the crowded row alone). Arg 1: rendered offscreen.
+void BM_ArenaFrame(benchmark::State& state) {
+    const bool offscreen = state.range(1) != 0;
+    if (!StartOrSkip(state, offscreen)) return;
+    const int extra = static_cast<int>(state.range(0));
+    // With extra enemies the level's own row is the first (one enemy), so the count is the crowd.
+    const int fighters = EnterMatch(extra > 0 ? 0 : CrowdedRow(), extra > 0 ? extra - 1 : 0);
+    TimeFrames(state, offscreen);
     state.counters["enemies"] = fighters;
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     StopGame();
 }
 BENCHMARK(BM_ArenaFrame)
@@ -202,11 +210,7 @@ BENCHMARK(BM_ArenaFrame)
 /// of the same level has grown the pools and caches.
 void BM_VariantArenaFrame(benchmark::State& state) {
     const bool offscreen = state.range(0) != 0;
-    if (!StartGame(offscreen)) {
-        state.SkipWithError("no offscreen GL window or no font");
-        StopGame();
-        return;
-    }
+    if (!StartOrSkip(state, offscreen)) return;
     const int row = VariantRow();
     EnterMatch(row, 0, 900, true);
     const int fighters = EnterMatch(row, 0, 0, true);
@@ -217,19 +221,12 @@ void BM_VariantArenaFrame(benchmark::State& state) {
             const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(enemies.size());
             e->transform()->SetPosition(MapController::kHeroStart + Vec3(std::cos(a), 0.0f, std::sin(a)) * 4.5f);
         }
-    const long long before = BenchAllocations();
-    for (auto _ : state) {
-        Application::Step(kFrame);
-        if (offscreen) glFinish();
-    }
-    const long long allocations = BenchAllocations() - before;
+    TimeFrames(state, offscreen);
     int blasts = 0;
     for (const Bomb* b : Object::FindObjectsOfType<Bomb>(true)) blasts += b->hasExploded();
     state.counters["level"] = row + 1;
     state.counters["enemies"] = fighters;
     state.counters["blasts"] = blasts;
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     StopGame();
 }
 BENCHMARK(BM_VariantArenaFrame)->ArgName("offscreen")->Arg(0)->Arg(1)->Iterations(900)->Unit(benchmark::kMillisecond);
