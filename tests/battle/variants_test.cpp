@@ -146,6 +146,16 @@ protected:
         const Vec3 d = at - f->transform()->position();
         f->transform()->SetRotation(Quaternion::LookRotation(Vec3(d.x, 0.0f, d.z)));
     }
+    /// The one ragdoll a death leaves: it comes 0.1 s of game time later, slowed by the finish, and
+    /// is thrown far at once, so it is caught on its first frame.
+    Ragdoll* WaitForRagdoll() {
+        for (int i = 0; i < 120; ++i) {
+            Step();
+            const std::vector<Ragdoll*> found = Object::FindObjectsOfType<Ragdoll>();
+            if (!found.empty()) return found.size() == 1 ? found.front() : nullptr;
+        }
+        return nullptr;
+    }
     static int ShownHits(CharacterShield* bearer) {
         auto* bar = dynamic_cast<EnemyShieldHealthBar*>(bearer->healthyBar.get());
         if (!bar || !bar->shieldHitText) return -1;
@@ -189,6 +199,21 @@ TEST_F(VariantsTest, TheShieldTakesThreeHitsWithoutDamageThenTheBearerIsHurt) {
     }
     EXPECT_EQ(bearer->shield->transform()->parent(), nullptr) << "the broken shield left the bearer";
     EXPECT_FALSE(bearer->shield->shieldBody->isKinematic());
+}
+
+TEST_F(VariantsTest, ARealDashOnTheBlockingBearerCountsOnItsShield) {
+    StickHero* hero = Hero(Vec3(0.0f, 0.0f, -4.0f));
+    auto* bearer = Spawn<CharacterShield>(content::VariantPaths::kEnemyShield, Vec3(0.0f), Stats());
+    Step(2);
+    bearer->SetEnemyRun();
+    Step();
+    EXPECT_EQ(bearer->currentShieldState, CharacterShield::ShieldState::ShieldBlock) << "the hero is within view";
+    hero->stick = Vec2(0.0f, 1.0f);
+    Step(60); // full power: 5 units
+    hero->stick = Vec2(0.0f);
+    StepSeconds(0.5f);
+    EXPECT_EQ(ShownHits(bearer), 2);
+    EXPECT_FLOAT_EQ(bearer->currentHeal, 10.0f);
 }
 
 TEST_F(VariantsTest, OneArmedHitOrOneSuperAttackHitBreaksTheShield) {
@@ -239,20 +264,24 @@ TEST_F(VariantsTest, ASuperAttackKillKeepsTheShieldOnTheRagdollAndTheBiteWaitsFo
     config->isSuperMan = true;
     killed->Hit(Vec3(1.0f, 0.0f, 0.0f), 33.0f, true);
     EXPECT_TRUE(killed->IsDead());
-    // The ragdoll comes 0.1 s of game time later, slowed by the finish; it is thrown far at once.
-    std::vector<Ragdoll*> ragdolls;
-    for (int i = 0; i < 120 && ragdolls.empty(); ++i) {
-        Step();
-        ragdolls = Object::FindObjectsOfType<Ragdoll>();
-    }
-    ASSERT_EQ(ragdolls.size(), 1u);
-    EnemyShield* onRagdoll = ragdolls.front()->gameObject()->GetComponentInChildren<EnemyShield>(true);
+    Ragdoll* fallen = WaitForRagdoll();
+    ASSERT_NE(fallen, nullptr);
+    EnemyShield* onRagdoll = fallen->gameObject()->GetComponentInChildren<EnemyShield>(true);
     ASSERT_NE(onRagdoll, nullptr);
     const bool shieldOnRagdoll = onRagdoll->gameObject()->activeSelf();
     EXPECT_TRUE(shieldOnRagdoll) << "killed in one blow, it fell with its shield";
     bitten->Hit(Vec3(1.0f, 0.0f, 0.0f), 0.0f, false); // breaks it (super attack)
     bitten->Hit(5.0f);
     EXPECT_FLOAT_EQ(bitten->currentHeal, 5.0f) << "the bite hurts once the shield is off";
+    // Killed after the break, it falls without the shield that flew off.
+    Object::Destroy(fallen->gameObject());
+    Step();
+    bitten->Hit(Vec3(1.0f, 0.0f, 0.0f), 33.0f, true);
+    fallen = WaitForRagdoll();
+    ASSERT_NE(fallen, nullptr);
+    EnemyShield* left = fallen->gameObject()->GetComponentInChildren<EnemyShield>(true);
+    ASSERT_NE(left, nullptr);
+    EXPECT_FALSE(left->gameObject()->activeSelf());
 }
 
 TEST_F(VariantsTest, AShieldBrokenAtTheEdgeIsBlownOffToo) {
