@@ -26,8 +26,9 @@ class Ragdoll;
 /// arena; a dash is not, and a fighter ending a dash or a knock-back outside the arena dies.
 /// Health is in internal units; the fighter is dead once currentHeal × healthPercent < 1.
 ///
-/// Left dormant until weapons, pets, shields and jails exist: the weapon swing and weapon control,
-/// the pet's bite, the shield bounce and jail breaking (see the marked hooks in the source).
+/// Left dormant until weapons, pets and jails exist: the weapon swing and weapon control, the
+/// pet's bite and jail breaking (see the marked hooks in the source). The enemy kinds and hero
+/// add-ons in battle/variants/ build on the protected steps below.
 /// Sources: Character.cpp (start-up, stats, win), CharacterDash.cpp (charge and dash),
 /// CharacterMove.cpp (walking), CharacterHits.cpp (contacts, hits, death).
 class Character : public Nimbrel::Scripts::Application::Entity {

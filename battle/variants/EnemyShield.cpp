@@ -25,7 +25,8 @@ void EnemyShield::OnBroken() {
     if (!body) return;
     body->SetIsKinematic(false);
     body->SetUseGravity(true);
-    // Centred next to the shield, not at the arena's middle: a shield broken at the edge is pushed too.
+    // Centred next to the shield, not at the arena's middle: a shield broken at the edge is pushed
+    // too, and from below, so it lifts.
     const Vec3 centre = t->position() + Random::onUnitSphere() + Vec3(0.0f, -1.0f, 0.0f);
     body->AddExplosionForce(kExplosionForce, centre, kExplosionRadius);
     const Vec3 spin = Random::insideUnitSphere();

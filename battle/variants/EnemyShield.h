@@ -21,7 +21,8 @@ public:
     engine::Ref<engine::Rigidbody> shieldBody;
 
     /// Detaches to the scene root (keeping its world pose), turns physical and is blown off: a
-    /// push centred one unit from the shield itself (so it flies wherever it breaks) and a spin.
+    /// push centred at a random point of the unit sphere round a point a unit below the shield
+    /// (so it flies wherever it breaks, never from the arena's middle) and a spin.
     void OnBroken();
     bool isBroken() const { return broken_; }
 
