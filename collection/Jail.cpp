@@ -41,11 +41,11 @@ Jail* Jail::SpawnForCurrentLevel(const Vec3& position, const Quat& rotation) {
         Log::Error("Jail: template \"{}\" has no Jail", kPrefabPath);
         return nullptr;
     }
-    jail->Init(d);
+    if (!jail->isInit()) jail->Init(d);
     return jail;
 }
 
-void Jail::Start() {
+void Jail::Awake() {
     if (!init_) Init(AnimalData::GetCurrentAnimalJailData());
 }
 

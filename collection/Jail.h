@@ -40,8 +40,9 @@ public:
     static Jail* SpawnForCurrentLevel(const engine::Vec3& position, const engine::Quat& rotation);
 
 protected:
-    /// A cage spawned without Init takes the current level's animal.
-    void Start() override;
+    /// A cage spawned from the template takes the current level's animal as it wakes, so the level
+    /// generator needs no animal of its own to give it.
+    void Awake() override;
     void OnDestroy() override;
 
 private:
