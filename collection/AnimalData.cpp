@@ -1,6 +1,6 @@
 #include "collection/AnimalData.h"
 
-#include "battle/LevelData.h"
+#include "battle/levels/LevelData.h"
 #include "foundation/Events.h"
 #include "persistence/DataController.h"
 

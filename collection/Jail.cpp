@@ -3,9 +3,9 @@
 #include "collection/AnimalData.h"
 #include "collection/NotificationPet.h"
 
-#include "battle/Character.h"
-#include "battle/GameConfig.h"
-#include "battle/Slow.h"
+#include "battle/fighters/Character.h"
+#include "battle/match/GameConfig.h"
+#include "battle/match/Slow.h"
 #include "foundation/SoundEx.h"
 #include "foundation/SoundManager.h"
 #include "foundation/SoundTable.h"
@@ -63,6 +63,7 @@ void Jail::Init(AnimalData* animalData) {
     }
     data = animalData;
     if (GameConfig::Manager) GameConfig::Manager->InitJail(this);
+    GameConfig::OnCageStruck.AddListener(Delegate<void()>::Bind(this, &Jail::Break));
     if (const Prefab* model = animalData->prefabs(); model && parent) {
         GameObject* go = Object::Instantiate(model, parent.get());
         go->transform()->SetLocalPosition(Vec3(0.0f));
@@ -71,6 +72,7 @@ void Jail::Init(AnimalData* animalData) {
 }
 
 void Jail::OnDestroy() {
+    GameConfig::OnCageStruck.RemoveListener(Delegate<void()>::Bind(this, &Jail::Break));
     // A cage removed by other means must not hold the win for ever.
     if (!broken_ && GameConfig::Manager && GameConfig::Manager->jail.get() == this) GameConfig::Manager->jail = nullptr;
 }
@@ -78,6 +80,7 @@ void Jail::OnDestroy() {
 void Jail::Break() {
     if (broken_ || !data) return;
     broken_ = true;
+    GameConfig::OnCageStruck.RemoveListener(Delegate<void()>::Bind(this, &Jail::Break));
     const Vec3 heartAt = (parent ? parent->position() : transform()->position()) + Vec3(0.0f, kHeartHeight, 0.0f);
     if (effectHeart) Object::Instantiate(effectHeart, heartAt, Quat(1, 0, 0, 0));
     if (jailBreak) {

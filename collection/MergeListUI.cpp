@@ -9,7 +9,7 @@
 #include "collection/NotificationPet.h"
 #include "collection/Page.h"
 
-#include "battle/CoinHolder.h"
+#include "progression/CoinHolder.h"
 #include "persistence/DataController.h"
 
 #include "engine/core/GameObject.h"

@@ -3,9 +3,9 @@
 #include "collection/AnimalData.h"
 #include "collection/PetModel.h"
 
-#include "battle/Character.h"
-#include "battle/GameConfig.h"
-#include "battle/MapController.h"
+#include "battle/fighters/Character.h"
+#include "battle/match/GameConfig.h"
+#include "battle/levels/MapController.h"
 #include "foundation/VfxController.h"
 #include "persistence/DataController.h"
 
@@ -45,17 +45,23 @@ void Pet::Start() {
     }
     ChangePet.AddListener(Delegate<void(AnimalData*)>::Bind(this, &Pet::ChangeData));
     GameConfig::OnPlay.AddListener(Delegate<void()>::Bind(this, static_cast<void (Pet::*)()>(&Pet::Init)));
+    IMatch::OnPetTarget.AddListener(Delegate<void(Character*)>::Bind(this, &Pet::Attack));
 }
 
 void Pet::OnDestroy() {
     GameConfig::OnPlay.RemoveListener(Delegate<void()>::Bind(this, static_cast<void (Pet::*)()>(&Pet::Init)));
+    IMatch::OnPetTarget.RemoveListener(Delegate<void(Character*)>::Bind(this, &Pet::Attack));
     if (instance.get() == this) instance = nullptr;
+    if (IMatch::companion.get() == transform()) IMatch::companion = nullptr;
 }
 
 void Pet::Init() {
     if (!petModel) return;
     isInit = true;
     instance = this;
+    IMatch::companion = transform();
+    // The match raises OnPlay once the hero is set up: the pet follows it from here.
+    if (IMatch* match = IMatch::Current.get(); match && match->player()) SetupPlayer(match->player()->transform());
 }
 
 void Pet::Init(AnimalData* data) {

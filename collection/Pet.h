@@ -1,5 +1,5 @@
 #pragma once
-#include "battle/Character.h"
+#include "battle/fighters/Character.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"

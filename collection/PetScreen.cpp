@@ -7,7 +7,7 @@
 #include "collection/PetdexManager.h"
 #include "collection/SwipeControl.h"
 
-#include "battle/BattleSettings.h"
+#include "battle/fighters/BattleSettings.h"
 #include "foundation/Events.h"
 
 #include "persistence/DataController.h"

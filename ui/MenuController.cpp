@@ -1,9 +1,13 @@
 #include "ui/MenuController.h"
 
+#include "collection/AnimalsTable.h"
+#include "collection/PetScreen.h"
 #include "persistence/DataController.h"
 #include "progression/OutfitManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweening.h"
 #include "engine/ui/Button.h"
@@ -54,7 +58,30 @@ void MenuController::ShowButton() {
 }
 
 int MenuController::GetTotalPetUnlockedQty() const {
-    return 0; // counts the animal tables' unlocked animals once those tables exist
+    int n = 0;
+    for (const AnimalsTable* t : AnimalsTable::All()) n += t->UnlockedCount();
+    return n;
+}
+
+void MenuController::ShowPet() {
+    if (hiding_ || done_) return;
+    PetScreen* screen = PetScreen::Current.get();
+    if (!screen) {
+        const Prefab* p = Prefab::Find(PetScreen::kPrefabPath);
+        if (!p) return;
+        screen = Object::Instantiate(p)->GetComponent<PetScreen>();
+        if (!screen) return;
+        screen->onClosed.AddListener(Delegate<void()>::Bind(this, &MenuController::HidePet));
+    }
+    Show(Ref<GameObject>(topPanel ? topPanel->gameObject() : nullptr), false);
+    Show(Ref<GameObject>(bottomPanel ? bottomPanel->gameObject() : nullptr), false);
+    screen->Show(PetScreen::Pets);
+}
+
+void MenuController::HidePet() {
+    Show(Ref<GameObject>(topPanel ? topPanel->gameObject() : nullptr), true);
+    Show(Ref<GameObject>(bottomPanel ? bottomPanel->gameObject() : nullptr), true);
+    ShowButton();
 }
 
 void MenuController::HideAllUI() {

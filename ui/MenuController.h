@@ -42,6 +42,10 @@ public:
     void ShowButton();
     /// Unlocked animals over all animal tables.
     int GetTotalPetUnlockedQty() const;
+    /// Opens the pet screen ("UI/Pet Book", made on first use) with the menu's panels hidden.
+    void ShowPet();
+    /// The pet screen closed: the panels come back and the entry buttons are decided again.
+    void HidePet();
     /// Starts the hide animation; DisableUI follows when it ends. Later calls are ignored.
     void HideAllUI();
     /// Second step of the hand-over: fires onHideAllDone once and deactivates the menu's object.

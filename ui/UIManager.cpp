@@ -1,5 +1,7 @@
 #include "ui/UIManager.h"
 
+#include "collection/RescuePetPanel.h"
+
 #include "battle/fighters/Character.h"
 #include "battle/match/MatchScreens.h"
 
@@ -136,4 +138,8 @@ void UIManager::ShowJoystick() {
 void UIManager::HideUIPlay() {
     SetLabelsActive(false);
     SetActive(coinCounter, true); // before a panel pays, so its coins fly to a visible counter
+}
+
+void UIManager::ShowRescuePet(std::function<void(bool)> onClaim, AnimalData* data) {
+    if (rescuePet) rescuePet->Show(std::move(onClaim), data);
 }

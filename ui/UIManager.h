@@ -7,7 +7,11 @@ namespace engine {
 class GameObject;
 class Text;
 } // namespace engine
+#include <functional>
+
 class LevelData;
+class RescuePetPanel;
+struct AnimalData;
 class LosePanel;
 class WinPanel;
 
@@ -29,6 +33,8 @@ public:
     engine::Ref<engine::GameObject> panelTutorials;
     engine::Ref<engine::GameObject> panelTutorialWeapon;
     engine::Ref<engine::GameObject> ratePanel;
+    /// The offer to claim a caged animal for a video; no fight flow opens it yet.
+    engine::Ref<RescuePetPanel> rescuePet;
 
     engine::Joystick* GetJoystick() const { return joystick.get(); }
 
@@ -43,6 +49,8 @@ public:
     void HideTutorialWeapon();
     void ShowJoystick();
     void HideUIPlay();
+    /// Opens the rescue offer for `data`; `onClaim` gets the answer (true: the video was watched).
+    void ShowRescuePet(std::function<void(bool)> onClaim, AnimalData* data);
 
 protected:
     void Awake() override;

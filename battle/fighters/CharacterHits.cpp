@@ -55,9 +55,11 @@ void Character::OnTriggerEnter(Collider* other) {
         BounceOff(other);
         return;
     }
+    // The cage has no body: it is tested before the bodiless colliders are passed over.
+    if (!isEnemy && !other->isTrigger())
+        if (IMatch* match = IMatch::Current.get(); match && match->StrikeCage(other->gameObject())) return;
     Rigidbody* body = other->attachedRigidbody();
     if (!body || other->isTrigger()) return;
-    // Hook: jail breaking joins here with jails.
     attacked.emplace_back(struck);
     if (Character* victim = other->gameObject()->GetComponent<Character>(); victim && victim != this) {
         if (isEnemy && victim->isEnemy) return; // enemies pass through each other
@@ -65,7 +67,7 @@ void Character::OnTriggerEnter(Collider* other) {
         const Vec3 knock = glm::normalize(transform()->forward());
         if (CameraFollow::Manager) CameraFollow::Manager->Shake(1.0f);
         victim->Hit(knock, StrikeDamage(), true);
-        // Hook: the hero's pet joins the attack here once pets exist.
+        if (!isEnemy && !victim->isDead) IMatch::OnPetTarget.Invoke(victim);
     }
     const Vec3 at = hitPos ? hitPos->position() : transform()->position();
     FighterFx::SpawnFor(hitEffect, at, Quat(1.0f, 0.0f, 0.0f, 0.0f), 3.0f);
@@ -199,8 +201,8 @@ void Character::Hit(float damage) {
     if (TakeDamage(damage)) {
         SetDead();
         IMatch::InvokeKill(this);
-        // Hook: the ragdoll is thrown along the pet's forward once pets exist.
-        ActiveRagdoll();
+        Ragdoll* body = ActiveRagdoll();
+        if (body && IMatch::companion) body->AddForceToHead(IMatch::companion->forward());
     }
 }
 

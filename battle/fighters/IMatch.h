@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace engine {
+class GameObject;
+class Transform;
+} // namespace engine
 class Character;
 struct CharacterData;
 
@@ -26,6 +30,11 @@ public:
     static inline engine::Event<> OnWin;
     static inline engine::Event<> OnLose;
     static inline engine::Event<> OnPlay;
+    /// The hero's dash hit an enemy that lives on: the companion pet (collection/) lunges at it.
+    static inline engine::Event<Character*> OnPetTarget;
+    /// The companion pet while it takes part in the match (set by the pet): a bite's kill is
+    /// thrown along its facing.
+    static inline engine::Ref<engine::Transform> companion;
 
     /// The one death report, on Current; nothing without one or without a fighter.
     static void InvokeKill(Character* character) {
@@ -46,6 +55,8 @@ public:
     virtual const UpgradeTable* EnemyStats() const = 0;
     /// The hero's stats from its saved stat levels.
     virtual UpgradeTable::Data GetData(const CharacterData& levels) const = 0;
+    /// The hero's dash touched `touched`: true when it is the level's cage, which breaks.
+    virtual bool StrikeCage(const engine::GameObject* touched) = 0;
 
 protected:
     virtual void OnFighterDied(Character* character) = 0;

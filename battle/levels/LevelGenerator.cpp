@@ -80,7 +80,7 @@ void LevelGenerator::Generator() {
         if (const engine::Prefab* jail = engine::Resources::LoadPrefab(kJailPath))
             engine::Object::Instantiate(jail, map->GetRandomPointInsideMap() * kJailInset,
                                         engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
-        // Hook: the jail is given the rescued animal (AnimalData) once animals exist.
+        // The cage takes the level's animal as it wakes (collection/Jail), or removes itself.
     }
     Spawn(enemy, enemyTable, row.Enemy1, false);
     Spawn(boss, bossTable, row.Boss, false);

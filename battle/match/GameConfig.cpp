@@ -114,7 +114,16 @@ void GameConfig::RemoveJail() {
     CheckWin();
 }
 
+bool GameConfig::StrikeCage(const engine::GameObject* touched) {
+    if (!jail || !touched || jail->gameObject() != touched) return false;
+    OnCageStruck.Invoke();
+    return true;
+}
+
 void GameConfig::CheckWin() {
+    // Decided once: a second check (a cage broken in the step that killed the last enemy, a
+    // death after a loss) neither raises OnWin again nor pays again.
+    if (checkWin) return;
     if (TotalEnemy() > 0 || jail) return;
     isPlaying = false;
     if (IndicatorManager::instance) IndicatorManager::instance->ResetIndicator();
@@ -151,7 +160,7 @@ void GameConfig::Play() {
         Log::Error("GameConfig::Play: no hero in the scene");
         return;
     }
-    // Hook: the companion pet takes the hero as its target here once pets exist.
+    // The companion pet takes the hero as its target on OnPlay.
     hero->SetupPlayer();
     if (haveSpeedUp && VfxController::Manager && VfxController::Manager->speedUpTrail)
         engine::Object::Instantiate(VfxController::Manager->speedUpTrail, hero->transform());

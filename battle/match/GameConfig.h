@@ -86,6 +86,9 @@ public:
     void InitJail(engine::Behaviour* j) { jail = j; }
     /// The jail was broken.
     void RemoveJail();
+    /// Raised when the hero's dash touches the registered cage (the cage listens and breaks).
+    static inline engine::Event<> OnCageStruck;
+    bool StrikeCage(const engine::GameObject* touched) override;
     /// 12 to 20 food pieces at free points of the arena.
     void GenerateFoods();
     /// A weapon chest on the levels MatchRules::HasChest names.

@@ -1,5 +1,7 @@
 #include "content/game/ArenaUiPrefabs.h"
 
+#include "collection/NotificationPet.h"
+#include "collection/RescuePetPanel.h"
 #include "progression/CoinHolder.h"
 #include "ui/EnemyLeftLabel.h"
 #include "ui/LosePanel.h"
@@ -193,6 +195,8 @@ GameObject* BuildHud() {
     ui->winPanel = PlacePanel<WinPanel>(root);
     ui->losePanel = PlacePanel<LosePanel>(root);
     ui->coinCounter = BuildCoinCanvas(root);
+    if (const Prefab* rescue = Prefab::Find("Prefabs/Rescue Pet Panel"))
+        ui->rescuePet = Object::Instantiate(rescue, root->transform())->GetComponent<RescuePetPanel>();
     return canvas->gameObject();
 }
 
@@ -238,7 +242,18 @@ GameObject* BuildMainMenu() {
         if (Prefab::Find(screen)) {
             Button* b = B::AddButton(bottom, e.name, e.label, e.color, {210, 200}, {x, 170}, {0.5f, 0.5f}, 42);
             menu->*e.field = b->gameObject();
-            // Hook: the click opens its screen here once the screens exist.
+            if (e.field == &MenuController::petdexButton) {
+                b->onClick.AddListener(Delegate<void()>::Bind(menu, &MenuController::ShowPet));
+                // A red dot while a gained animal waits to be seen; the press clears it.
+                auto* badge = b->gameObject()->AddComponent<NotificationPet>();
+                Image* dot = B::AddImage(b->rectTransform(), "New", UiSprites::Get("circle"), {0.95f, 0.3f, 0.3f, 1},
+                                         {54, 54}, {80, 80});
+                dot->SetRaycastTarget(false);
+                dot->gameObject()->SetActive(false);
+                badge->all.emplace_back(dot->gameObject());
+                b->onClick.AddListener(Delegate<void()>::Bind(badge, &NotificationPet::Hide));
+            }
+            // The other entries open their screens here once those screens exist.
         }
         x += 250;
     }

@@ -11,8 +11,8 @@
 #include "collection/PetScreen.h"
 #include "collection/SwipeControl.h"
 
-#include "battle/CoinHolder.h"
-#include "battle/MenuController.h"
+#include "progression/CoinHolder.h"
+#include "ui/MenuController.h"
 #include "persistence/DataController.h"
 
 #include "engine/core/GameObject.h"

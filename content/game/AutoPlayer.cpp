@@ -182,9 +182,10 @@ void AutoPlayer::Record() {
     if (def_.print) {
         // Only replayable figures on stdout: the same seed prints the same lines.
         std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"kills\":%d,\"enemies\":%s,\"coins\":%d,"
-                    "\"food\":%d,\"frames\":%d}\n",
+                    "\"food\":%d,\"frames\":%d,\"pet\":\"%s\",\"animals\":%d}\n",
                     current_.level, current_.result.c_str(), current_.seconds, current_.kills, current_.enemies.c_str(),
-                    current_.coins, current_.food, current_.frames);
+                    current_.coins, current_.food, current_.frames, DataController::CurrentPet().c_str(),
+                    AutoCollector::OwnedCount());
         std::fflush(stdout);
     }
     Log::Info("autoplay: level {} resident {} kB", current_.level, current_.rssKb);
@@ -196,6 +197,7 @@ void AutoPlayer::Record() {
 
 void AutoPlayer::OnSceneLoaded() {
     holding_ = false;
+    visitPlanned_ = false;
     sceneSeconds_ = 0.0f;
     tapCooldown_ = kTapFrames;
     // A decided match ends with a reload (next, skip or retry): the level is over.
@@ -290,6 +292,16 @@ void AutoPlayer::Fight() {
     }
     Vec3 target = enemy ? Flat(enemy->transform()->position()) : at;
     float dist = enemyDist;
+    // The level's cage holds the win as an enemy does: it is dashed at when it is the nearest.
+    if (const auto& cage = GameConfig::Manager->jail) {
+        const float d = glm::length(Flat(cage->transform()->position()) - at);
+        if (d < dist) {
+            dist = enemyDist = d;
+            target = Flat(cage->transform()->position());
+            enemy = nullptr;
+        }
+    }
+    const bool cageTarget = !enemy && GameConfig::Manager->jail && enemyDist == dist;
     if (enemyDist > kEnemyNear) {
         for (const CollectableFood* f : Object::FindObjectsOfType<CollectableFood>()) {
             const float d = glm::length(Flat(f->transform()->position()) - at);
@@ -299,7 +311,7 @@ void AutoPlayer::Fight() {
             }
         }
     }
-    if (!enemy && dist > kFoodDetour) {
+    if (!enemy && !cageTarget && dist > kFoodDetour) {
         if (holding_) Release();
         return;
     }
@@ -342,6 +354,13 @@ bool AutoPlayer::TutorialOpen() const {
            (hud->panelTutorialWeapon && hud->panelTutorialWeapon->activeInHierarchy());
 }
 
+void AutoPlayer::TapRect(const RectTransform* rect) {
+    const Vec2 at = rect->ScreenCentre();
+    Log::Debug("autoplay: tap \"{}\" at ({:.0f}, {:.0f})", rect->gameObject()->name(), at.x, at.y);
+    InputInjector::Tap(at);
+    tapCooldown_ = kTapFrames;
+}
+
 bool AutoPlayer::TapButton(const Button* button) {
     if (!Visible(button) || !button->interactable() || tapCooldown_ > 0) return false;
     const auto* rect = button->gameObject()->GetComponent<RectTransform>();
@@ -367,6 +386,15 @@ void AutoPlayer::Press() {
             TapButton(choice_ % 2 == 0 ? lose->retry.get() : lose->skip.get());
             return;
         }
+    }
+    // Now and then a visit to the pet screen first: another companion, a merge when affordable.
+    if (!visitPlanned_ && Visible(MenuController::Manager.get())) {
+        visitPlanned_ = true;
+        collector_.OnMenu(static_cast<int>(levels_.size()));
+    }
+    if (collector_.busy()) {
+        if (const RectTransform* r = collector_.NextTap()) TapRect(r);
+        return;
     }
     if (MenuController* menu = MenuController::Manager.get(); Visible(menu)) TapButton(menu->playButton.get());
 }

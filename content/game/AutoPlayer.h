@@ -1,4 +1,5 @@
 #pragma once
+#include "content/game/AutoCollector.h"
 #include "engine/core/Application.h"
 #include "engine/core/MathTypes.h"
 
@@ -7,6 +8,7 @@
 
 namespace engine {
 class Button;
+class RectTransform;
 }
 
 namespace content {
@@ -63,6 +65,7 @@ private:
     void Steer(const engine::Vec3& dir);
     void Release();
     bool TapButton(const engine::Button* button);
+    void TapRect(const engine::RectTransform* rect);
     void Press();
     bool TutorialOpen() const;
     void CheckInvariants();
@@ -85,6 +88,8 @@ private:
     float sceneSeconds_ = 0.0f; ///< unscaled, since the last scene load
     float levelClock_ = 0.0f;   ///< unscaled, since the match started
     bool finished_ = false;
+    AutoCollector collector_;
+    bool visitPlanned_ = false; ///< this menu's pet-screen visit is decided
     int exitCode_ = 0;
     std::string failure_;
     std::string interrupted_;

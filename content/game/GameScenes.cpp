@@ -3,6 +3,7 @@
 #include "content/game/ArenaPrefabs.h"
 #include "content/game/ArenaUiPrefabs.h"
 #include "content/game/BattleFeedbackPrefabs.h"
+#include "content/game/CollectionPrefabs.h"
 #include "content/game/GameplayScene.h"
 #include "content/game/ResultPanelPrefabs.h"
 #include "content/game/OutfitPrefabs.h"
@@ -27,6 +28,7 @@ void RegisterGameScenes() {
     RegisterBattleFeedbackPrefabs();
     RegisterResultPanelPrefabs();
     RegisterArenaPrefabs();
+    RegisterCollectionPrefabs();
     RegisterArenaUiPrefabs();
     Transition::RegisterPrefab();
     engine::SceneManager::RegisterScene("Startup", [](engine::Scene&) { BuildStartupScene(); });

@@ -42,6 +42,7 @@ namespace content {
 namespace {
 
 constexpr const char* kHudPath = "UI/HUD";
+constexpr const char* kPetPath = "Prefabs/Pet";
 constexpr const char* kMenuPath = "UI/Main Menu";
 /// The indicator layer draws under the HUD and the panels.
 constexpr int kIndicatorSorting = -10;
@@ -129,6 +130,9 @@ void GameplayScene::Build(Scene&) {
     if (const Prefab* hud = Resources::LoadPrefab(kHudPath)) Object::Instantiate(hud);
     if (const Prefab* hero = Resources::LoadPrefab(ArenaPaths::kHero))
         Object::Instantiate(hero, MapController::kHeroStart, QuatIdentity);
+    // The companion waits beside the hero's start, turned the same way, until the match begins.
+    if (const Prefab* pet = Prefab::Find(kPetPath))
+        Object::Instantiate(pet, MapController::kHeroStart + Vec3(-1.6f, 0.0f, -0.6f), QuatIdentity);
     const Prefab* menuPrefab = Resources::LoadPrefab(kMenuPath);
     GameObject* menuObject = menuPrefab ? Object::Instantiate(menuPrefab) : nullptr;
     MenuController* menu = menuObject ? menuObject->GetComponentInChildren<MenuController>() : nullptr;

@@ -44,7 +44,6 @@ namespace content {
 
 namespace {
 constexpr int kScreenOrder = 30;
-constexpr int kRescueOrder = 35; // over the HUD, under the result panels (40)
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kInk{0.22f, 0.24f, 0.36f, 1};
 constexpr Color kPlate{0.93f, 0.9f, 0.98f, 1};
@@ -282,7 +281,8 @@ GameObject* BuildPetScreen() {
     screen->petdex->qtyTemplate = "Collected {0}/{1}";
     screen->topCards[2] = counter->gameObject();
 
-    Button* close = B::AddButton(root, "Close", "X", kRed, {130, 130}, {-40, -40}, {1, 1}, 64);
+    // Top left: the wallet stays in the top right corner, over every screen.
+    Button* close = B::AddButton(root, "Close", "X", kRed, {130, 130}, {40, -40}, {0, 1}, 64);
     close->SetShortcut(Input::Action::Cancel);
     screen->closeButton = close;
     canvas->gameObject()->SetActive(false);
@@ -291,17 +291,20 @@ GameObject* BuildPetScreen() {
 
 // ---- the rescue offer ----
 
+/// A full-screen panel for the HUD (it draws over the HUD's own pieces).
 GameObject* BuildRescuePanel() {
-    Canvas* canvas = Canvas::Create("Rescue Pet Panel", kRescueOrder);
-    RectTransform* root = canvas->rectTransform();
+    RectTransform* root = RectTransform::Create("Rescue Pet Panel");
+    root->SetAnchors({0, 0}, {1, 1});
+    root->SetSizeDelta({0, 0});
+    GameObject* go = root->gameObject();
     Image* dim = B::AddImage(root, "Dim", UiSprites::White(), {0.05f, 0.05f, 0.12f, 0.5f}, {0, 0});
     dim->rectTransform()->SetAnchors({0, 0}, {1, 1});
     dim->rectTransform()->SetSizeDelta({0, 0});
     RectTransform* box = B::AddRect(root, "Box", {860, 900});
     B::AddShadow(box, {860, 900}, {0, 0}, 60);
     Image* face = B::AddRounded(box, "Face", B::kPanel, {860, 900}, 60);
-    auto* panel = canvas->gameObject()->AddComponent<RescuePetPanel>();
-    auto* anim = canvas->gameObject()->AddComponent<UIAnimation>();
+    auto* panel = go->AddComponent<RescuePetPanel>();
+    auto* anim = go->AddComponent<UIAnimation>();
     anim->isChild = false;
     panel->uiAnimation = anim;
     B::AddLabel(face->rectTransform(), "Title", "SAVE THIS PET?", 72, kInk, TextAnchor::MiddleCenter, 0, {800, 120}, {0, 340});
@@ -312,8 +315,8 @@ GameObject* BuildRescuePanel() {
     Button* ignore = B::AddButton(face->rectTransform(), "Ignore", "No thanks", B::kGrey, {360, 100}, {0, -370}, {0.5f, 0.5f}, 40);
     ignore->SetShortcut(Input::Action::Cancel);
     panel->ignore = ignore;
-    canvas->gameObject()->SetActive(false);
-    return canvas->gameObject();
+    go->SetActive(false);
+    return go;
 }
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "collection/PetModel.h"
 #include "content/game/CollectionPrefabs.h"
 #include "foundation/Events.h"
-#include "battle/LevelData.h"
+#include "battle/levels/LevelData.h"
 #include "persistence/DataController.h"
 #include "tests/testkit/TestApp.h"
 

@@ -8,7 +8,7 @@
 #include "collection/PetdexManager.h"
 #include "collection/AnimalsTable.h"
 #include "collection/MergeRecipe.h"
-#include "battle/CoinHolder.h"
+#include "progression/CoinHolder.h"
 #include "persistence/DataController.h"
 #include "tests/collection/CollectionFixture.h"
 

@@ -5,9 +5,9 @@
 #include "collection/Pet.h"
 #include "collection/PetModel.h"
 #include "collection/RescuePetPanel.h"
-#include "battle/Character.h"
-#include "battle/GameConfig.h"
-#include "battle/MapController.h"
+#include "battle/fighters/Character.h"
+#include "battle/match/GameConfig.h"
+#include "battle/levels/MapController.h"
 #include "persistence/DataController.h"
 #include "tests/collection/CollectionFixture.h"
 

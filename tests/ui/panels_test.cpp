@@ -452,7 +452,7 @@ TEST_F(StripTest, TemplateFillsItselfFromTheLevelTableWhenItStarts) {
     for (int i = 0; i < ProgressLevel::kSteps; ++i) {
         const LevelStepUI* step = placed->levelStepUis[static_cast<size_t>(i)].get();
         EXPECT_EQ(step->mainImage->sprite() == step->main, i < 2) << "step " << i;
-        EXPECT_EQ(step->check->activeSelf(), i == 1) << "the finished chest step is ticked";
+        EXPECT_EQ(step->check->activeSelf(), i < 2) << "the finished steps with an icon (the duck's cage, the chest) are ticked";
     }
 }
 

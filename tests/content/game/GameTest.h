@@ -98,7 +98,7 @@ protected:
                 if (tutorial && !sawTutorial) ++tutorialTaps;
                 sawTutorial = tutorial;
                 Character* hero = match->player();
-                if (!hero || match->allEnemy.empty()) return false;
+                if (!hero || (match->allEnemy.empty() && !match->jail)) return false;
                 if (waitFrames > 0) { // the dash and its slide run on their own
                     --waitFrames;
                     return false;
@@ -107,6 +107,9 @@ protected:
                 for (const auto& e : match->allEnemy)
                     if (e && glm::length(e->transform()->position() - hero->transform()->position()) < glm::length(to))
                         to = e->transform()->position() - hero->transform()->position();
+                // The level's cage holds the win too: it is dashed at like an enemy.
+                if (match->jail && glm::length(match->jail->transform()->position() - hero->transform()->position()) < glm::length(to))
+                    to = match->jail->transform()->position() - hero->transform()->position();
                 to.y = 0.0f;
                 if (hero->power >= Character::MaxPower && glm::length(to) < 5.5f) {
                     ReleaseAll();

@@ -4,6 +4,7 @@
 #include "ui/WinPanel.h"
 #include "persistence/DataController.h"
 
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -22,6 +23,7 @@ TEST_F(KeyboardPlayTest, ANewPlayerWinsLevelOneAndStartsLevelTwoWithKeysOnly) {
     ReleaseAll();
     GameConfig* match = GameConfig::Manager.get();
     ASSERT_EQ(match->TotalEnemy(), 0) << "the hero lost level 1";
+    EXPECT_EQ(Prefs::GetInt("animals_unlock_tiger", 0), 1) << "the first fight's cage freed the tiger";
     EXPECT_FALSE(match->player()->IsDead());
     EXPECT_GE(tutorialTaps, 1) << "a new player sees the tutorial, and the move keys close it";
     EXPECT_GE(dashes, 1);

@@ -1,6 +1,8 @@
 // A hundred levels played by the bot: no leak, no broken invariant, memory steady, every enemy kind met.
 #include "tests/testkit/TestApp.h"
 
+#include "engine/platform/Prefs.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -60,6 +62,32 @@ TEST(Soak, AHundredLevelsKeepMemorySteady) {
     const long at10 = residentKb[9];
     const long at100 = residentKb[99];
     EXPECT_LE(at100 - at10, 10 * 1024) << "resident KiB at level 10: " << at10 << ", at level 100: " << at100;
+    // The collection only grows, and a hundred levels free and merge a good part of it.
+    int owned = 0;
+    for (const auto& l : levels) {
+        ASSERT_TRUE(l.contains("animals") && l.contains("pet")) << l.dump();
+        EXPECT_GE(l["animals"].get<int>(), owned) << "the owned count fell at " << l.dump();
+        owned = l["animals"].get<int>();
+    }
+    EXPECT_GE(owned, 15) << text;
+    // The animals' saved keys keep their types.
+    ASSERT_TRUE(engine::Prefs::Open(dir + "/prefs.db"));
+    int animalKeys = 0;
+    engine::Prefs::ForEach([&](const std::string& key, engine::Prefs::Type type) {
+        for (const char* prefix : {"animals_unlock_", "is_new_", "animals_missing_"})
+            if (key.rfind(prefix, 0) == 0) {
+                ++animalKeys;
+                EXPECT_EQ(type, engine::Prefs::Type::Int) << key;
+            }
+        if (key == "current_pet" || key == "Count_Of_All_Animal_Merge") {
+            EXPECT_EQ(type, engine::Prefs::Type::String) << key;
+        }
+        if (key == "Count_Of_Animal_Merge") {
+            EXPECT_EQ(type, engine::Prefs::Type::Int) << key;
+        }
+    });
+    EXPECT_GE(animalKeys, 2 * owned);
+    engine::Prefs::Close();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

@@ -1,0 +1,131 @@
+// The new player's road through the collection on the real "Gameplay" scene, by taps: the pets
+// button, choosing the tiger, merging it with the peacock for free, the hybrid in the book, and
+// after a restart the three animals and the chosen pet, which follows the hero into the fight.
+#include "collection/AnimalData.h"
+#include "collection/AnimalSelectUI.h"
+#include "collection/AnimalsList.h"
+#include "collection/ItemMergeUI.h"
+#include "collection/MergeListUI.h"
+#include "collection/Pet.h"
+#include "collection/PetScreen.h"
+#include "collection/PetdexManager.h"
+#include "battle/match/GameConfig.h"
+#include "content/game/GameScenes.h"
+#include "persistence/DataController.h"
+#include "progression/CoinHolder.h"
+#include "ui/MenuController.h"
+#include "tests/testkit/TestApp.h"
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace engine;
+
+namespace {
+
+bool Shown(const Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+class MenuFlowTest : public testkit::TestApp {
+protected:
+    static void SetUpTestSuite() { content::RegisterGameScenes(); }
+    void SetUp() override {
+        TestApp::SetUp();
+        Screen::SetHeadlessSize(1080, 1920);
+        Input::Install();
+        AudioMixer::Install(true);
+        ASSERT_TRUE(UiSystem::Install()) << "no font";
+        PhysicsWorld::Install();
+        RenderSystem::Startup();
+        Prefs::SetInt("is_show_tutorials", 1);
+    }
+    void TearDown() override {
+        TestApp::TearDown();
+        UiSystem::Uninstall();
+        AudioMixer::Uninstall();
+        RenderSystem::Shutdown();
+    }
+    void Load() {
+        SceneManager::LoadSceneImmediate("Gameplay");
+        StepSeconds(1.5f); // the fade-in
+    }
+    void Tap(const Component* c) {
+        ASSERT_TRUE(Shown(c)) << c->gameObject()->name() << " is not on screen";
+        InputInjector::Tap(c->gameObject()->GetComponent<RectTransform>()->ScreenCentre());
+        Step(3);
+    }
+    static AnimalData* A(const char* name) { return AnimalData::GetAnimals(name); }
+};
+
+TEST_F(MenuFlowTest, ChooseMergeFindAndKeepAfterARestart) {
+    DataController::SetCurrentLevel(2);
+    DataController::SetCurrentLevelDisplay(2);
+    A("tiger")->Unlock();
+    A("peacock")->Unlock();
+    CoinHolder::SetCoin(0);
+    Load();
+    MenuController* menu = MenuController::Manager.get();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetTotalPetUnlockedQty(), 2);
+    ASSERT_TRUE(Shown(menu->petdexButton->GetComponent<Button>()));
+    Tap(menu->petdexButton->GetComponent<Button>());
+    PetScreen* screen = PetScreen::Current.get();
+    ASSERT_TRUE(screen && Shown(screen)) << "the pets button opens the pet screen";
+    EXPECT_FALSE(Shown(menu->playButton.get())) << "the menu steps aside";
+
+    Tap(screen->animalsList->FindEntry("tiger"));
+    EXPECT_EQ(DataController::CurrentPet(), "tiger");
+
+    Tap(screen->tabs[PetScreen::Lab].get());
+    MergeListUI* lab = screen->mergeList.get();
+    Tap(lab->FindCell("tiger")->toggle.get());
+    Tap(lab->FindCell("peacock")->toggle.get());
+    EXPECT_EQ(lab->partOne, A("tiger"));
+    EXPECT_EQ(lab->partTwo, A("peacock"));
+    InputInjector::Tap(lab->imageButtonMerge->rectTransform()->ScreenCentre());
+    Step(3);
+    EXPECT_TRUE(A("tiger_x_peacock")->IsUnlock()) << "the first merge is free";
+    StepSeconds(2.5f);
+    Tap(lab->buttonClaim->GetComponent<Button>());
+    EXPECT_FALSE(lab->isMerged());
+
+    Tap(screen->tabs[PetScreen::Book].get());
+    PetdexManager* book = screen->petdex.get();
+    bool listed = false;
+    for (const auto& row : book->rows)
+        for (const auto& e : row.itemViewDatas)
+            if (e.name == "tiger_x_peacock") listed = e.isUnlocked && e.mergePet1 == A("peacock")->Sprite();
+    EXPECT_TRUE(listed) << "the book shows the hybrid owned, with its parents";
+    EXPECT_EQ(book->qtyText->text(), "Collected 3/30");
+
+    Tap(screen->closeButton.get());
+    EXPECT_FALSE(Shown(screen));
+    EXPECT_TRUE(Shown(menu->playButton.get())) << "the menu comes back";
+
+    // A restart: the saved state alone.
+    Load();
+    EXPECT_EQ(MenuController::Manager->GetTotalPetUnlockedQty(), 3);
+    Pet* pet = Object::FindObjectOfType<Pet>();
+    ASSERT_NE(pet, nullptr);
+    ASSERT_TRUE(pet->animalData);
+    EXPECT_EQ(pet->animalData->name, "tiger");
+    Tap(MenuController::Manager->playButton.get());
+    StepSeconds(2.0f);
+    ASSERT_TRUE(GameConfig::Manager->isPlaying);
+    EXPECT_TRUE(pet->isInit) << "the pet takes part in the match";
+    EXPECT_EQ(pet->target.get(), GameConfig::Manager->player()->transform());
+    EXPECT_LT(glm::length(pet->transform()->position() - GameConfig::Manager->player()->transform()->position()), 4.0f);
+}
+
+} // namespace
