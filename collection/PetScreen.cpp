@@ -80,6 +80,7 @@ void PetScreen::ShowTab(int tab) {
         const bool none = !animalsList || !animalsList->swipeControl || animalsList->swipeControl->lengthPage == 0;
         if (emptyLabel) emptyLabel->SetActive(none);
     }
+    if (veil) veil->SetActive(tab != Lab);
     if (tab == Book && petdex) petdex->Show();
     if (!stage)
         if (const Prefab* p = Prefab::Find(kStagePath)) {

@@ -26,8 +26,8 @@ public:
     static constexpr const char* kPrefabPath = "UI/Pet Book";
     static constexpr const char* kStagePath = "Prefabs/Merge Lab Stage";
     /// Where the stage stands in front of the camera, metres along its forward and up.
-    static constexpr float kStageDistance = 9.0f;
-    static constexpr float kStageRise = 2.6f;
+    static constexpr float kStageDistance = 13.0f;
+    static constexpr float kStageRise = 4.6f;
 
     std::array<engine::Ref<engine::Button>, 3> tabs;
     std::array<engine::Ref<engine::GameObject>, 3> pages;
@@ -39,6 +39,8 @@ public:
     engine::Ref<engine::GameObject> stage;
     /// Shown over the panel per tab (the companion card, the lab hint, the book's counter).
     std::array<engine::Ref<engine::GameObject>, 3> topCards;
+    /// Covers the arena except on the lab's tab.
+    engine::Ref<engine::GameObject> veil;
     /// "Companion: ..." on the pets tab.
     engine::Ref<engine::Text> companionLabel;
     /// Shown on the pets tab while no animal is owned.

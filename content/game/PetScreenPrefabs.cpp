@@ -78,6 +78,7 @@ GameObject* BuildPetEntry(RectTransform* parent) {
     Image* ring = B::AddImage(plate->rectTransform(), "Chosen", UiSprites::Get("ring"), {1, 1, 1, 0}, {250, 250});
     ring->SetRaycastTarget(false);
     entry->selectImage = ring;
+    entry->choose = entry->unChoose = ring->sprite();
     entry->colorChoose = Color(0.35f, 0.8f, 0.25f, 1);
     entry->colorUnChoose = Color(1, 1, 1, 0);
     entry->image = Picture(plate->rectTransform(), {220, 220});
@@ -115,6 +116,7 @@ void BuildPetsTab(PetScreen* screen, RectTransform* tab, GameObject* root) {
     auto* row = dots->gameObject()->AddComponent<HorizontalLayoutGroup>();
     row->SetSpacing(18);
     row->SetChildAlignment(TextAnchor::MiddleCenter);
+    row->SetChildForceExpandWidth(false);
     auto* dotPage = dots->gameObject()->AddComponent<DotPage>();
     Image* dot = B::AddImage(dots, "Dot", UiSprites::Get("circle"), kWhite, {30, 30});
     dot->SetRaycastTarget(false);
@@ -147,8 +149,9 @@ GameObject* BuildLabCell(RectTransform* parent) {
     toggle->SetIsOnWithoutNotify(false);
     cell->toggle = toggle;
     cell->parent = Picture(plate->rectTransform(), {150, 150}, {0, 6});
-    cell->lockLabel = B::AddLabel(plate->rectTransform(), "Lock", "Unlock At Lv 1", 26, kWhite, TextAnchor::MiddleCenter, 3,
-                                  {176, 40}, {0, -66});
+    // Two lines fit the cell: "Unlock At" over "Lv 36".
+    cell->lockLabel = B::AddLabel(plate->rectTransform(), "Lock", "Unlock At Lv 1", 30, kWhite, TextAnchor::MiddleCenter, 3,
+                                  {150, 76}, {0, -44});
     cell->lockLabel->SetRaycastTarget(false);
     Image* cant = B::AddRounded(plate->rectTransform(), "Cant", {0.2f, 0.2f, 0.3f, 0.55f}, {180, 180}, 30);
     cant->SetRaycastTarget(false);
@@ -248,6 +251,11 @@ GameObject* BuildPetScreen() {
     RectTransform* root = canvas->rectTransform();
     auto* screen = canvas->gameObject()->AddComponent<PetScreen>();
 
+    // A soft veil over the arena behind the pets and the book (the lab shows its stage there).
+    Image* veil = B::AddImage(root, "Veil", UiSprites::White(), {0.55f, 0.45f, 0.85f, 0.55f}, {0, 0});
+    veil->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    veil->rectTransform()->SetSizeDelta({0, 0});
+    screen->veil = veil->gameObject();
     RectTransform* panelRect = B::AddRect(root, "Panel", kPanel, {0, kPanelBottom}, {0.5f, 0});
     B::AddShadow(panelRect, kPanel, {0, 0}, 50);
     Image* panel = B::AddRounded(panelRect, "Face", B::kPanel, kPanel, 50);
@@ -270,13 +278,15 @@ GameObject* BuildPetScreen() {
     Image* card = B::AddRounded(root, "Companion Card", {1, 1, 1, 0.9f}, {900, 130}, 50, {0, 1320}, {0.5f, 0});
     screen->companionLabel = B::AddLabel(card->rectTransform(), "Companion", "No companion yet", 50, kInk,
                                          TextAnchor::MiddleCenter, 0, {860, 110});
+    screen->companionLabel->SetResizeTextForBestFit(true); // "Companion: bear x elephant   Bite 85"
     screen->topCards[0] = card->gameObject();
     Image* hint = B::AddRounded(root, "Lab Hint", {1, 1, 1, 0.9f}, {900, 110}, 50, {0, 1300}, {0.5f, 0});
     B::AddLabel(hint->rectTransform(), "Text", "Pick two animals to merge them", 44, kInk, TextAnchor::MiddleCenter, 0,
                 {860, 100});
     screen->topCards[1] = hint->gameObject();
-    Image* counter = B::AddRounded(root, "Book Counter", {1, 1, 1, 0.9f}, {600, 130}, 50, {0, 1320}, {0.5f, 0});
-    Text* qty = B::AddLabel(counter->rectTransform(), "Qty", "0/30", 64, kInk, TextAnchor::MiddleCenter, 0, {560, 110});
+    Image* counter = B::AddRounded(root, "Book Counter", {1, 1, 1, 0.9f}, {760, 130}, 50, {0, 1320}, {0.5f, 0});
+    Text* qty = B::AddLabel(counter->rectTransform(), "Qty", "Collected 30/30", 64, kInk, TextAnchor::MiddleCenter, 0, {720, 110});
+    qty->SetResizeTextForBestFit(true);
     screen->petdex->qtyText = qty;
     screen->petdex->qtyTemplate = "Collected {0}/{1}";
     screen->topCards[2] = counter->gameObject();
