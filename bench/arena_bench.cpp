@@ -8,6 +8,7 @@
 #include "bench/BenchGame.h"
 
 #include "battle/fighters/Character.h"
+#include "collection/Pet.h"
 #include "battle/match/GameConfig.h"
 #include "battle/levels/LevelData.h"
 #include "battle/levels/MapController.h"
@@ -183,26 +184,35 @@ void TimeFrames(benchmark::State& state, bool offscreen) {
                                                             static_cast<double>(state.iterations()));
 }
 
-/// Arg 0: extra enemies (0: the crowded row alone). Arg 1: rendered offscreen.
+/// Arg 0: extra enemies (0: the crowded row alone). Arg 1: rendered offscreen. Arg 2: the tiger
+/// as the companion pet, following the hero.
 void BM_ArenaFrame(benchmark::State& state) {
     const bool offscreen = state.range(1) != 0;
     if (!StartOrSkip(state, offscreen)) return;
+    const bool pet = state.range(2) != 0;
+    if (pet) {
+        Prefs::SetInt("animals_unlock_tiger", 1);
+        DataController::SetCurrentPet("tiger");
+    }
     const int extra = static_cast<int>(state.range(0));
     // With extra enemies the level's own row is the first (one enemy), so the count is the crowd.
     const int fighters = EnterMatch(extra > 0 ? 0 : CrowdedRow(), extra > 0 ? extra - 1 : 0);
     TimeFrames(state, offscreen);
     state.counters["enemies"] = fighters;
+    state.counters["pet"] = pet && Pet::instance && Pet::instance->isInit;
     StopGame();
 }
 BENCHMARK(BM_ArenaFrame)
-    ->ArgNames({"enemies", "offscreen"})
-    ->Args({0, 0})
-    ->Args({10, 0})
-    ->Args({50, 0})
-    ->Args({200, 0})
-    ->Args({0, 1})
-    ->Args({50, 1})
-    ->Args({200, 1})
+    ->ArgNames({"enemies", "offscreen", "pet"})
+    ->Args({0, 0, 0})
+    ->Args({10, 0, 0})
+    ->Args({50, 0, 0})
+    ->Args({50, 0, 1})
+    ->Args({200, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({50, 1, 0})
+    ->Args({50, 1, 1})
+    ->Args({200, 1, 0})
     ->Unit(benchmark::kMillisecond);
 
 /// Arg: rendered offscreen. The heaviest row of the new kinds under the shield booster, timed over

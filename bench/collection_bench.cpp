@@ -58,8 +58,11 @@ void BM_PetScreenScroll(benchmark::State& state) {
     const long long before = BenchAllocations();
     for (auto _ : state) advance();
     const long long allocations = BenchAllocations() - before;
-    state.counters["species"] = static_cast<double>(screen->petdex->animalDatas.size());
-    state.counters["pages"] = swipe->lengthPage;
+    int owned = 0;
+    for (const AnimalsTable* t : AnimalsTable::All()) owned += t->UnlockedCount();
+    state.counters["owned"] = owned;
+    if (book) state.counters["rows"] = static_cast<double>(screen->petdex->rows.size());
+    else state.counters["pages"] = swipe->lengthPage;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     Application::Shutdown();

@@ -12,6 +12,7 @@
 #include "tests/collection/CollectionFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Prefs.h"
@@ -21,6 +22,12 @@
 using namespace engine;
 
 namespace {
+/// The fighter's contact call, reachable from the test.
+class TouchingHero : public Character {
+public:
+    using Character::OnTriggerEnter;
+};
+
 class RescueTest : public collectiontest::CollectionTest {
 protected:
     void SetUp() override {
@@ -80,6 +87,31 @@ TEST_F(RescueTest, BreakingTheCageFreesTheAnimalAtOnceAndReleasesTheWin) {
     EXPECT_EQ(wins, 1) << "a second break or win check pays nothing more";
     StepSeconds(3.5f);
     EXPECT_FALSE(jail->jailBreak) << "the pieces go after 3 s";
+}
+
+TEST_F(RescueTest, OnlyTheHerosDashBreaksTheCage) {
+    DataController::SetCurrentLevel(0);
+    Jail* jail = Jail::SpawnForCurrentLevel(Vec3(0, 0, 3), Quat(1, 0, 0, 0));
+    ASSERT_NE(jail, nullptr);
+    Collider* cage = jail->GetComponent<Collider>();
+    auto* hero = GameObject::Create("Hero")->AddComponent<TouchingHero>();
+    auto* enemy = GameObject::Create("Enemy")->AddComponent<TouchingHero>();
+    enemy->isEnemy = true;
+    struct Case {
+        const char* what;
+        TouchingHero* who;
+        bool dashing;
+        bool breaks;
+    } cases[] = {{"the hero walking into it", hero, false, false},
+                 {"a dashing enemy", enemy, true, false},
+                 {"the hero's dash", hero, true, true}};
+    for (const Case& c : cases) {
+        c.who->isAttack = c.dashing;
+        c.who->OnTriggerEnter(cage);
+        EXPECT_EQ(jail->isBroken(), c.breaks) << c.what;
+        EXPECT_EQ(A("tiger")->IsUnlock(), c.breaks) << c.what;
+    }
+    EXPECT_EQ(config->jail.get(), nullptr);
 }
 
 TEST_F(RescueTest, ACageNamingNoSpeciesIsNotSpawnedAndTheLevelStaysWinnable) {
