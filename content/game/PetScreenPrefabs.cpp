@@ -178,12 +178,13 @@ void BuildLabTab(PetScreen* screen, RectTransform* tab) {
     cell->SetActive(false);
     lab->uiPrefabs = cell;
 
-    Button* merge = B::AddButton(tab, "Merge", "MERGE", B::kGreen, {460, 170}, {0, -450}, {0.5f, 0.5f}, 56);
+    // Two lines once merges cost: "MERGE" over the coin and the price.
+    Button* merge = B::AddButton(tab, "Merge", "MERGE", B::kGreen, {460, 210}, {0, -440}, {0.5f, 0.5f}, 56);
     merge->onClick.AddListener(Delegate<void()>::Bind(lab, &MergeListUI::Merge));
     merge->SetShortcut(Input::Action::Submit);
     lab->imageButtonMerge = merge->GetComponent<Image>();
     lab->priceMergeText = merge->GetComponentInChildren<Text>();
-    Button* claim = B::AddButton(tab, "Claim", "CLAIM", B::kOrange, {460, 170}, {0, -450}, {0.5f, 0.5f}, 64);
+    Button* claim = B::AddButton(tab, "Claim", "CLAIM", B::kOrange, {460, 210}, {0, -440}, {0.5f, 0.5f}, 64);
     claim->onClick.AddListener(Delegate<void()>::Bind(lab, &MergeListUI::Claim));
     claim->SetShortcut(Input::Action::Submit);
     claim->gameObject()->SetActive(false);

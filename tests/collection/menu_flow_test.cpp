@@ -14,6 +14,7 @@
 #include "persistence/DataController.h"
 #include "progression/CoinHolder.h"
 #include "ui/MenuController.h"
+#include "ui/UIManager.h"
 #include "tests/testkit/TestApp.h"
 
 #include "engine/audio/AudioMixer.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 
@@ -66,7 +68,47 @@ protected:
         Step(3);
     }
     static AnimalData* A(const char* name) { return AnimalData::GetAnimals(name); }
+    /// Names every shown text that does not fit its box.
+    static std::string Overflowing() {
+        std::string bad;
+        for (Text* t : Object::FindObjectsOfType<Text>())
+            if (t->gameObject()->activeInHierarchy() && !t->text().empty() && !t->layout().fits())
+                bad += " \"" + t->gameObject()->name() + "\": " + t->text() + ";";
+        return bad;
+    }
 };
+
+TEST_F(MenuFlowTest, EveryTextOfThePetScreenAndTheRescueOfferFitsAtEveryWindowShape) {
+    // The longest texts: a hybrid companion, a two-digit level, every species owned or locked.
+    for (const char* n : {"bear_x_elephant", "tiger", "peacock", "chicken"}) A(n)->Unlock();
+    DataController::SetCurrentPet("bear_x_elephant");
+    DataController::SetCountOfAnimalMerge(3);
+    DataController::SetCurrentLevelDisplay(12);
+    struct Size {
+        int w, h;
+    } sizes[] = {{360, 640}, {540, 960}, {900, 600}, {700, 700}};
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        Screen::SetHeadlessSize(s.w, s.h);
+        Load();
+        MenuController::Manager->ShowPet();
+        PetScreen* screen = PetScreen::Current.get();
+        ASSERT_NE(screen, nullptr);
+        for (int tab : {PetScreen::Pets, PetScreen::Lab, PetScreen::Book}) {
+            screen->ShowTab(tab);
+            Step(3);
+            EXPECT_EQ(Overflowing(), "") << "tab " << tab;
+        }
+        screen->petdex->rows[0].itemViewDatas[0].isSelected = true;
+        screen->petdex->InitializeTween(0);
+        Step(30);
+        EXPECT_EQ(Overflowing(), "") << "an open book row";
+        screen->Hide();
+        UIManager::Manager->ShowRescuePet([](bool) {}, A("bear_x_elephant"));
+        Step(40);
+        EXPECT_EQ(Overflowing(), "") << "rescue offer";
+    }
+}
 
 TEST_F(MenuFlowTest, ChooseMergeFindAndKeepAfterARestart) {
     DataController::SetCurrentLevel(2);
