@@ -10,53 +10,36 @@
 #include "collection/PetScreen.h"
 #include "collection/PetdexManager.h"
 #include "battle/match/GameConfig.h"
-#include "content/game/GameScenes.h"
 #include "persistence/DataController.h"
 #include "progression/CoinHolder.h"
 #include "ui/MenuController.h"
 #include "ui/UIManager.h"
-#include "tests/testkit/TestApp.h"
+#include "tests/content/game/GameTest.h"
 
-#include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/Screen.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 
 namespace {
 
-bool Shown(const Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+using gametest::Shown;
 
-class MenuFlowTest : public testkit::TestApp {
+class MenuFlowTest : public gametest::GameTest {
 protected:
-    static void SetUpTestSuite() { content::RegisterGameScenes(); }
     void SetUp() override {
-        TestApp::SetUp();
-        Screen::SetHeadlessSize(1080, 1920);
-        Input::Install();
-        AudioMixer::Install(true);
-        ASSERT_TRUE(UiSystem::Install()) << "no font";
-        PhysicsWorld::Install();
-        RenderSystem::Startup();
+        GameTest::SetUp();
+        // The start-up scene hands over to "Gameplay" once; the tests reload it from there.
+        ASSERT_TRUE(StepUntil(MenuUp, 15.0f)) << "the main menu never came up";
         Prefs::SetInt("is_show_tutorials", 1);
-    }
-    void TearDown() override {
-        TestApp::TearDown();
-        UiSystem::Uninstall();
-        AudioMixer::Uninstall();
-        RenderSystem::Shutdown();
     }
     void Load() {
         SceneManager::LoadSceneImmediate("Gameplay");
