@@ -547,6 +547,14 @@ Character* BuildEnemyTemplate(const char* name, const HumanoidLook& look, float 
     return enemy;
 }
 
+ParticleSystem* BuildBurst(const char* name, Transform* parent, int count, ParticleSystem::Range lifetime,
+                           ParticleSystem::Range speed, ParticleSystem::Range size, ParticleSystem::ColorRange color) {
+    PS* ps = Effect(name, Ending::Keep, parent);
+    ps->main.playOnAwake = false;
+    Burst(ps, count, lifetime, speed, size, color);
+    return ps;
+}
+
 GameObject* BuildFighterModel(const HumanoidLook& look, const std::string& ragdollPath) {
     GameObject* go = HumanoidRig::Build(look);
     auto* model = go->AddComponent<Model>();

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/render/ParticleSystem.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,6 +8,7 @@
 namespace engine {
 class GameObject;
 class Prefab;
+class Transform;
 } // namespace engine
 class Character;
 
@@ -31,6 +34,12 @@ void RegisterArenaPrefabs();
 /// The decoration templates in a fixed order (rocks, crates, barrels, bushes, pillar, stump);
 /// empty before RegisterArenaPrefabs.
 std::vector<const engine::Prefab*> EnvironmentTemplates();
+
+/// A world-space burst of `count` fading particles from a sphere, kept for its owner to play (it
+/// does not play on its own).
+engine::ParticleSystem* BuildBurst(const char* name, engine::Transform* parent, int count,
+                                   engine::ParticleSystem::Range lifetime, engine::ParticleSystem::Range speed,
+                                   engine::ParticleSystem::Range size, engine::ParticleSystem::ColorRange color);
 
 /// A fighter model: the humanoid rig in `look` with its Model (animator, weapon and food roots)
 /// naming the template at `ragdollPath` (may be unregistered yet: it is looked up now).

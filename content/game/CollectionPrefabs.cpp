@@ -1,5 +1,6 @@
 #include "content/game/CollectionPrefabs.h"
 
+#include "content/game/ArenaPrefabs.h"
 #include "content/game/PetScreenPrefabs.h"
 #include "content/models/AnimalRig.h"
 #include "content/models/ModelIcons.h"
@@ -58,28 +59,6 @@ GameObject* BuildAnimal(const std::string& name) {
     return go;
 }
 
-PS* Burst(const char* name, Transform* parent, int count, PS::Range life, PS::Range speed, PS::Range size,
-          PS::ColorRange color) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->SetLayer(LayerMask::TransparentFX);
-    auto* ps = go->AddComponent<PS>();
-    ps->main.looping = false;
-    ps->main.duration = 0.2f;
-    ps->main.playOnAwake = false;
-    ps->main.simulationSpace = PS::SimulationSpace::World;
-    ps->emission.rateOverTime = 0.0f;
-    ps->emission.bursts = {{0.0f, count, 1, 0.01f}};
-    ps->main.maxParticles = count;
-    ps->main.startLifetime = life;
-    ps->main.startSpeed = speed;
-    ps->main.startSize = size;
-    ps->main.startColor = color;
-    ps->shape.shapeType = PS::ShapeType::Sphere;
-    ps->colorOverLifetime.enabled = true;
-    ps->colorOverLifetime.color = Gradient(Color(1.0f), Color(1.0f, 1.0f, 1.0f, 0.0f));
-    return ps;
-}
-
 /// A heart of two lobes and a point, 0.4 across, facing +z.
 std::shared_ptr<Mesh> HeartMesh() {
     return K::Mesh("fx/heart", [](MeshBuilder& b) {
@@ -108,7 +87,7 @@ GameObject* BuildHearts() {
         DOLocalMoveY(t, at[i].y + 1.3f, 1.6f).SetDelay(delay).SetEase(Ease::OutQuad).SetTarget(t);
         DOScale(t, 0.0f, 0.35f).SetDelay(1.5f + delay).SetTarget(t);
     }
-    PS* sparkle = Burst("Sparkle", root->transform(), 16, {0.5f, 0.9f}, {1.0f, 2.2f}, {0.08f, 0.16f},
+    PS* sparkle = BuildBurst("Sparkle", root->transform(), 16, {0.5f, 0.9f}, {1.0f, 2.2f}, {0.08f, 0.16f},
                         {Palette::pastelPink, Palette::white});
     sparkle->main.playOnAwake = true;
     sparkle->main.gravityModifier = -0.2f;
@@ -173,7 +152,7 @@ GameObject* BuildJail() {
     pieces->SetActive(false);
     jail->jailBreak = pieces;
 
-    PS* dust = Burst("Break Burst", go->transform(), 36, {0.4f, 0.9f}, {3.0f, 6.5f}, {0.12f, 0.3f},
+    PS* dust = BuildBurst("Break Burst", go->transform(), 36, {0.4f, 0.9f}, {3.0f, 6.5f}, {0.12f, 0.3f},
                      {Palette::wood, Palette::metal});
     dust->transform()->SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
     dust->main.gravityModifier = 0.8f;
@@ -217,7 +196,7 @@ GameObject* BuildStage() {
     Transform* result = K::Node("Result", center, Vec3(0.0f, 0.0f, 0));
     result->SetLocalScale(Vec3(1.25f));
     result->gameObject()->SetActive(false);
-    PS* sparks = Burst("Sparks", go->transform(), 40, {0.6f, 1.1f}, {1.5f, 3.5f}, {0.08f, 0.2f},
+    PS* sparks = BuildBurst("Sparks", go->transform(), 40, {0.6f, 1.1f}, {1.5f, 3.5f}, {0.08f, 0.2f},
                        {Palette::pastelLemon, Palette::pastelLilac});
     sparks->main.looping = true;
     sparks->emission.rateOverTime = 40.0f;

@@ -51,14 +51,7 @@ protected:
         Step(3);
     }
     static AnimalData* A(const char* name) { return AnimalData::GetAnimals(name); }
-    /// Names every shown text that does not fit its box.
-    static std::string Overflowing() {
-        std::string bad;
-        for (Text* t : Object::FindObjectsOfType<Text>())
-            if (t->gameObject()->activeInHierarchy() && !t->text().empty() && !t->layout().fits())
-                bad += " \"" + t->gameObject()->name() + "\": " + t->text() + ";";
-        return bad;
-    }
+    static std::string Overflowing() { return gametest::OverflowingTexts(); }
 };
 
 TEST_F(MenuFlowTest, EveryTextOfThePetScreenAndTheRescueOfferFitsAtEveryWindowShape) {

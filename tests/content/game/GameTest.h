@@ -16,16 +16,32 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace gametest {
 
 using namespace engine;
 
 inline bool Shown(const Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+/// Names every shown text that does not fit its box ("" when all fit).
+inline std::string OverflowingTexts() {
+    std::string bad;
+    int seen = 0;
+    for (Text* t : Object::FindObjectsOfType<Text>()) {
+        ++seen;
+        if (!t->gameObject()->activeInHierarchy() || t->text().empty()) continue;
+        if (!t->layout().fits()) bad += " \"" + t->gameObject()->name() + "\": " + t->text() + ";";
+    }
+    EXPECT_GT(seen, 0) << "no text found";
+    return bad;
+}
 
 class GameTest : public testkit::TestApp {
 protected:

@@ -4,7 +4,7 @@
 #include "services/AdOverlay.h"
 #include "ui/MenuController.h"
 #include "ui/UIManager.h"
-#include "tests/testkit/TestApp.h"
+#include "tests/content/game/GameTest.h"
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
@@ -40,18 +40,7 @@ protected:
         AudioMixer::Uninstall();
         RenderSystem::Shutdown();
     }
-    /// Names every shown text that does not fit its box.
-    static std::string Overflowing() {
-        std::string bad;
-        int seen = 0;
-        for (Text* t : Object::FindObjectsOfType<Text>()) {
-            ++seen;
-            if (!t->gameObject()->activeInHierarchy() || t->text().empty()) continue;
-            if (!t->layout().fits()) bad += " \"" + t->gameObject()->name() + "\": " + t->text() + ";";
-        }
-        EXPECT_GT(seen, 0) << "no text found";
-        return bad;
-    }
+    static std::string Overflowing() { return gametest::OverflowingTexts(); }
 };
 
 TEST_F(TextFitTest, EveryScreensTextsFitAtEveryWindowShape) {
