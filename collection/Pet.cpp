@@ -40,8 +40,9 @@ void Pet::Start() {
     if (VfxController::Manager) hitEffect = VfxController::Manager->hit;
     const std::string saved = DataController::CurrentPet();
     if (!saved.empty()) {
-        if (AnimalData* d = AnimalData::GetAnimals(saved); d && d->prefabs()) ChangeData(d);
-        else Log::Error("Pet: the saved pet \"{}\" is no species with a model; no pet shown", saved);
+        AnimalData* d = AnimalData::GetAnimals(saved);
+        if (d && d->prefabs() && d->IsUnlock()) ChangeData(d);
+        else Log::Error("Pet: the saved pet \"{}\" is no owned species with a model; no pet shown", saved);
     }
     ChangePet.AddListener(Delegate<void(AnimalData*)>::Bind(this, &Pet::ChangeData));
     GameConfig::OnPlay.AddListener(Delegate<void()>::Bind(this, static_cast<void (Pet::*)()>(&Pet::Init)));

@@ -204,10 +204,16 @@ TEST_F(RescueTest, ATargetDestroyedMidLungeTakesNothingAndBreaksNothing) {
     EXPECT_FALSE(pet->isAttack);
 }
 
-TEST_F(RescueTest, ASavedPetNamingNoSpeciesShowsNoPetAndBitesNothing) {
+TEST_F(RescueTest, ASavedPetNamingNoOwnedSpeciesShowsNoPetAndBitesNothing) {
     Transform* hero = GameObject::Create("Hero")->transform();
+    for (const char* saved : {"elephant", "dragon"}) { // not owned; no species at all
+        Pet* none = MakePet(saved, hero);
+        EXPECT_TRUE(Logged(std::string("\"") + saved + "\"")) << saved;
+        EXPECT_FALSE(none->petModel) << saved;
+        Object::Destroy(none->gameObject());
+        Step();
+    }
     Pet* pet = MakePet("dragon", hero);
-    EXPECT_TRUE(Logged("\"dragon\""));
     EXPECT_FALSE(pet->petModel);
     EXPECT_FALSE(pet->isInit);
     Character* e = Enemy(Vec3(0, 0, 2), 10.0f);
