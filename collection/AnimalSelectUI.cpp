@@ -18,7 +18,7 @@ void AnimalSelectUI::Init(AnimalData* data, std::function<void(AnimalSelectUI*)>
         dat = data;
         if (newLabel) newLabel->SetActive(data->IsNew());
         if (engine::SpritePtr s = data->Sprite(); s && image) image->SetSprite(std::move(s));
-        else Log::Info("no sprite ui {}", data->prefabsPath);
+        else Log::Info("no sprite ui {}", data->prefabs() ? data->prefabs()->name() : data->name);
     } else if (button) {
         button->SetInteractable(false);
     }
