@@ -217,13 +217,16 @@ TEST_F(ReliabilityTest, AStopSignalFinishesTheFramePrintsTheSummaryAndSaves) {
         EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
         std::ifstream in(out);
         std::string text((std::istreambuf_iterator<char>(in)), {});
+        // Each win advances the saved level; a loss may be retried on the same one.
         int levels = 0;
-        for (size_t at = text.find("\"result\""); at != std::string::npos; at = text.find("\"result\"", at + 1)) ++levels;
+        for (size_t at = text.find("\"result\":\"win\""); at != std::string::npos;
+             at = text.find("\"result\":\"win\"", at + 1))
+            ++levels;
         const std::string name = sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : "SIGHUP";
         EXPECT_NE(text.find("\"interrupted\":\"" + name + "\",\"ok\":true}"), std::string::npos) << text;
         EXPECT_FALSE(std::filesystem::exists(db + "-wal")) << "the store was closed and checkpointed";
         ASSERT_TRUE(Prefs::Open(db));
-        EXPECT_GE(Prefs::GetInt("current_level_display"), levels) << "every level reported is saved";
+        EXPECT_GE(Prefs::GetInt("current_level_display"), levels) << "every level won is saved";
         Prefs::Close();
     }
 }
