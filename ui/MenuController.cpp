@@ -2,6 +2,8 @@
 
 #include "collection/AnimalsTable.h"
 #include "collection/PetScreen.h"
+#include "ui/BoosterList.h"
+
 #include "persistence/DataController.h"
 #include "progression/OutfitManager.h"
 
@@ -108,8 +110,16 @@ void MenuController::DisableUI() {
     if (done_) return;
     done_ = true;
     hiding_ = false;
-    // With a level passed (CurrentLevelDisplay > 0) BoosterList::Init(onHide) joins here, and its
-    // onHide runs the two lines below; the first fight starts straight away.
+    // The first fight starts straight away; later ones after the booster wheel closes.
+    if (DataController::CurrentLevelDisplay() > 0 && listBooster) {
+        Ref<MenuController> self = this;
+        listBooster->Init([self] {
+            if (!self) return;
+            self->onHideAllDone.Invoke();
+            self->gameObject()->SetActive(false);
+        });
+        return;
+    }
     onHideAllDone.Invoke();
     gameObject()->SetActive(false);
 }

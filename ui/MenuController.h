@@ -11,6 +11,7 @@ class GameObject;
 class RectTransform;
 class Text;
 } // namespace engine
+class BoosterList;
 
 /// The main menu of "Gameplay": which entry buttons show, and the hand-over to the match when the
 /// player presses play (the menu animates away, then onHideAllDone starts the fight). One per
@@ -34,6 +35,8 @@ public:
     engine::Ref<engine::Text> levelLabel;   ///< "Level N", N = levels passed + 1
     /// Faded out by HideAllUI; the menu's own group when unset.
     engine::Ref<engine::CanvasGroup> canvasGroup;
+    /// The booster wheel shown between the menu and every fight after the first; optional.
+    engine::Ref<BoosterList> listBooster;
     /// Slid off the top and bottom edges by HideAllUI; optional.
     engine::Ref<engine::RectTransform> topPanel;
     engine::Ref<engine::RectTransform> bottomPanel;
@@ -48,7 +51,8 @@ public:
     void HidePet();
     /// Starts the hide animation; DisableUI follows when it ends. Later calls are ignored.
     void HideAllUI();
-    /// Second step of the hand-over: fires onHideAllDone once and deactivates the menu's object.
+    /// Second step of the hand-over: with a level passed the booster wheel comes first; then
+    /// onHideAllDone fires once and the menu's object goes.
     void DisableUI();
     bool isHiding() const { return hiding_; }
 

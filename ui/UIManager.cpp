@@ -62,6 +62,7 @@ void UIManager::Awake() {
     MatchScreens::showFail = [] { if (Manager) Manager->ShowFail(); };
     MatchScreens::showTutorials = [] { if (Manager) Manager->ShowTutorials(); };
     MatchScreens::showJoystick = [] { if (Manager) Manager->ShowJoystick(); };
+    MatchScreens::showTutorialWeapon = [] { if (Manager) Manager->ShowTutorialWeapon(); };
     Character::heroJoystick = []() -> Joystick* { return Manager ? Manager->GetJoystick() : nullptr; };
     if (!levelData) levelData = Resources::Load<LevelData>("Level Data");
 }

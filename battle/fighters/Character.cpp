@@ -58,7 +58,7 @@ void Character::Start() {
     if (!isEnemy) {
         if (IMatch::Current) IMatch::Current->SetPlayer(this);
         if (!joystick && heroJoystick) joystick = heroJoystick();
-        // Hook: the weapon holder and the joystick's pointer-up swing join here with weapons.
+        InitWeaponControl();
     } else {
         RegisterEnemy();
     }
@@ -111,7 +111,7 @@ void Character::OnOutfitChanged() {
 }
 
 void Character::OnDestroy() {
-    // Hook: the hero also leaves the weapon selection here once weapons exist.
+    ReleaseWeaponControl();
     if (outfitSubscribed_)
         Nimbrel::Events::OutfitChanged.Unsubscribe(Nimbrel::BusEvent<>::Callback::Bind(this, &Character::OnOutfitChanged));
 }

@@ -16,9 +16,13 @@ class Rigidbody;
 class SpriteRenderer;
 class Transform;
 } // namespace engine
+class CharacterWeapon;
 class CollectFoodEffect;
 class HealthyBar;
 class Ragdoll;
+namespace Nimbrel::Scripts::Application::Data {
+class WeaponData;
+}
 
 /// The one arena fighter, hero or enemy (isEnemy). Power is a distance: charging raises it towards
 /// MaxPower, a dash carries the fighter `power` world units (times scale z) forward at
@@ -26,11 +30,14 @@ class Ragdoll;
 /// arena; a dash is not, and a fighter ending a dash or a knock-back outside the arena dies.
 /// Health is in internal units; the fighter is dead once currentHeal × healthPercent < 1.
 ///
-/// Left dormant until weapons, pets and jails exist: the weapon swing and weapon control, the
-/// pet's bite and jail breaking (see the marked hooks in the source). The enemy kinds and hero
-/// add-ons in battle/variants/ build on the protected steps below.
+/// With a weapon in hand (the hero only) holding the stick charges the weapon's ground indicator
+/// instead of the arrow and letting go swings the weapon instead of dashing.
+/// Left dormant until pets and jails exist: the pet's bite and jail breaking (see the marked
+/// hooks in the source). The enemy kinds and hero add-ons in battle/variants/ build on the
+/// protected steps below.
 /// Sources: Character.cpp (start-up, stats, win), CharacterDash.cpp (charge and dash),
-/// CharacterMove.cpp (walking), CharacterHits.cpp (contacts, hits, death).
+/// CharacterSwing.cpp (the weapon in hand), CharacterMove.cpp (walking), CharacterHits.cpp
+/// (contacts, hits, death).
 class Character : public Nimbrel::Scripts::Application::Entity {
 public:
     static constexpr float MaxPower = 5.0f;
@@ -104,6 +111,14 @@ public:
     /// The slow motion a shot released at something gets.
     SlowProfile beginDash{"Begin Dash", 0.05f, 0.2f};
     static constexpr float kShotSeconds = 0.2f;
+    /// Hero only: the weapon holder on the same object (none on a fighter without one).
+    engine::Ref<CharacterWeapon> characterWeapon;
+    /// The weapon in hand (a catalogue record, lives for the run); none: bare-handed dashing.
+    Nimbrel::Scripts::Application::Data::WeaponData* currentWeaponData = nullptr;
+    /// Seconds from a swing to the weapon's put-away step.
+    static constexpr float kSwingSeconds = 0.5f;
+    /// Animator layer 1 weight while a weapon is held.
+    static constexpr float kWeaponLayerWeight = 0.8f;
 
     engine::Animator* GetAnimator() const { return animator.get(); }
     bool HaveTarget() const { return static_cast<bool>(target); }
@@ -113,6 +128,9 @@ public:
     const UpgradeTable::Data& GetData() const { return data; }
     Model* GetModel() const { return model.get(); }
     bool IsDead() const { return isDead; }
+    Nimbrel::Scripts::Application::Data::WeaponData* GetCurrentWeaponData() const { return currentWeaponData; }
+    /// A swing is under way (from the release to its put-away step).
+    bool isSwinging() const { return swinging_; }
     /// The single and the double pickup sparkle; nothing without an effect.
     void PlayCollectFoodEffect();
     void PlayDoubleCollectFoodEffect();
@@ -133,7 +151,14 @@ public:
     void SetEnemyRun();
     void Slowdown();
     void UpdateArrow(float value);
+    /// Takes the weapon in hand, or with none puts it away (raised through WeaponSelected).
+    void OnWeaponSelected(Nimbrel::Scripts::Application::Data::WeaponData* data);
     void AddPower();
+    /// The charge with a weapon: no arrow, the weapon's indicator grows instead.
+    void AddPowerWeapon();
+    void UpdateWeaponAttackZone(float power, float maxPower);
+    /// The swing, on the stick's release; nothing without a weapon, while unable to move or disabled.
+    void OnPointerUp();
     void ResetPower();
     void ReleasePower();
     /// A shooter's release: the sweep ahead, onBeginDash, and kShotSeconds standing.
@@ -211,10 +236,19 @@ protected:
     void EndDash();
     void StopDashTweens();
     float StrikeDamage() const;
+    /// An enemy while the hero holds a weapon: its hits make no kick sounds.
+    bool StruckByWeapon() const;
     /// The hero's model, a copy of the worn outfit's.
     void SpawnOutfitModel();
 
+    /// Hero: the weapon holder, the weapon choice and the stick's release.
+    void InitWeaponControl();
+    void ReleaseWeaponControl();
+    void SetWeaponLayer(float weight) const;
+
 private:
+    bool swinging_ = false;
+    bool weaponSubscribed_ = false;
     bool registered_ = false;
     bool outfitSubscribed_ = false;
     bool ready_ = false;

@@ -72,9 +72,17 @@ void Character::Update() {
 }
 
 void Character::HeroControl() {
-    // Hook: with a weapon in hand the stick only charges the attack zone and the swing comes from
-    // the joystick's pointer-up; weapons do not exist yet.
+    // With a weapon in hand the stick only charges the attack zone; the swing comes from the
+    // joystick's pointer-up (OnPointerUp), so an idle stick does nothing here.
     const Vec2 stick = ReadStick();
+    if (currentWeaponData) {
+        if (stick.x != 0.0f || stick.y != 0.0f) {
+            direction = Vec3(stick.x, 0.0f, stick.y);
+            FighterFx::SetBool(animator.get(), "Run", true);
+            AddPowerWeapon();
+        }
+        return;
+    }
     if (stick.x != 0.0f || stick.y != 0.0f) {
         direction = Vec3(stick.x, 0.0f, stick.y);
         FighterFx::SetBool(animator.get(), "Run", true);
@@ -105,6 +113,7 @@ void Character::AddPower() {
 void Character::ResetPower() {
     power = 0.0f;
     UpdateArrow(0.0f);
+    if (!isEnemy) UpdateWeaponAttackZone(0.0f, MaxPower);
 }
 
 void Character::ReleasePower() {
@@ -182,7 +191,9 @@ void Character::Shot() {
 }
 
 void Character::DashDone() {
-    // Hook: a fighter with a weapon in hand ends its swing elsewhere.
+    // A swing's contacts come here too; the swing ends on its own timer. (Only the swing: a dash
+    // under way when a weapon is chosen still ends, or the hero would stay frozen.)
+    if (swinging_) return;
     EndDash();
     FighterFx::SetBool(animator.get(), "StopFly", true);
     CheckDrop(glm::normalize(transform()->forward()));

@@ -39,6 +39,13 @@ constexpr float kPushUp = 50.0f;
 constexpr const char* kHitTurn = "hit.turn";
 } // namespace
 
+bool Character::StruckByWeapon() const {
+    if (!isEnemy) return false;
+    const IMatch* match = IMatch::Current.get();
+    const Character* hero = match ? match->player() : nullptr;
+    return hero && hero->currentWeaponData;
+}
+
 float Character::StrikeDamage() const {
     const IMatch* match = IMatch::Current.get();
     if (!isEnemy) return match && match->HasBooster(IMatch::Booster::SuperMan) ? kSuperManDamage : data.Attack;
@@ -51,8 +58,9 @@ void Character::OnTriggerEnter(Collider* other) {
     Transform* struck = other->transform();
     if (std::any_of(attacked.begin(), attacked.end(), [struck](const Ref<Transform>& a) { return a.get() == struck; }))
         return;
-    if (isEnemy && other->CompareTag(ShieldProtected::kTag)) {
-        BounceOff(other);
+    if (other->CompareTag(ShieldProtected::kTag)) {
+        // The hero's own bubble: a swing's ring overlaps it and must not strike it.
+        if (isEnemy) BounceOff(other);
         return;
     }
     // The cage has no body: it is tested before the bodiless colliders are passed over.
@@ -64,12 +72,19 @@ void Character::OnTriggerEnter(Collider* other) {
     if (Character* victim = other->gameObject()->GetComponent<Character>(); victim && victim != this) {
         if (isEnemy && victim->isEnemy) return; // enemies pass through each other
         FighterFx::SetHitStop(kHitStop);
-        const Vec3 knock = glm::normalize(transform()->forward());
+        // A swing knocks away from the hero, whichever way it faces; a dash knocks straight on.
+        Vec3 knock = glm::normalize(transform()->forward());
+        if (currentWeaponData) {
+            Vec3 away = victim->transform()->position() - transform()->position();
+            away.y = 0.0f;
+            if (glm::length(away) > 1e-4f) knock = glm::normalize(away);
+        }
         if (CameraFollow::Manager) CameraFollow::Manager->Shake(1.0f);
         victim->Hit(knock, StrikeDamage(), true);
         if (!isEnemy && !victim->isDead) IMatch::OnPetTarget.Invoke(victim);
     }
-    const Vec3 at = hitPos ? hitPos->position() : transform()->position();
+    Vec3 at = hitPos ? hitPos->position() : transform()->position();
+    if (currentWeaponData) at = Vec3(struck->position().x, struck->position().y, at.z);
     FighterFx::SpawnFor(hitEffect, at, Quat(1.0f, 0.0f, 0.0f, 0.0f), 3.0f);
     StopDashTweens();
     ApplyForce(body);
@@ -112,9 +127,11 @@ void Character::EndHitStop(bool isSlow) {
 }
 
 void Character::HitFeedback() {
-    // The weapon branch will skip these sounds for an enemy struck by an armed hero.
-    FighterFx::PlaySound(&Ostra::Common::SoundTable::kick);
-    if (auto* table = FighterFx::Sounds(); table && !table->hit.empty()) SoundEx::Play(Ostra::Common::Utils::GetRandom(table->hit), 1.0f);
+    // An enemy struck by an armed hero makes no kick: the swing has its own sound.
+    if (!StruckByWeapon()) {
+        FighterFx::PlaySound(&Ostra::Common::SoundTable::kick);
+        if (auto* table = FighterFx::Sounds(); table && !table->hit.empty()) SoundEx::Play(Ostra::Common::Utils::GetRandom(table->hit), 1.0f);
+    }
     FighterFx::PlayHaptic(isEnemy ? Ostra::Common::HapticTypes::LightImpact : Ostra::Common::HapticTypes::MediumImpact);
 }
 
@@ -184,7 +201,7 @@ void Character::Die(const Vec3& dir, bool isSlow) {
         FighterFx::PlaySound(&Ostra::Common::SoundTable::flyingDeath);
     }).SetTarget(gameObject());
     IMatch::InvokeKill(this);
-    FighterFx::PlaySound(&Ostra::Common::SoundTable::kickFinish);
+    if (!StruckByWeapon()) FighterFx::PlaySound(&Ostra::Common::SoundTable::kickFinish);
 }
 
 bool Character::TakeDamage(float damage) {

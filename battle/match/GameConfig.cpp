@@ -131,7 +131,7 @@ void GameConfig::CheckWin() {
     OnWin.Invoke();
     OutfitManager::SetCurrentProgress(OutfitManager::currentProgress() + MatchRules::kWinProgress);
     MonoEx::WaitForSec(this, kWinPanelDelay, [] { MatchScreens::Call(MatchScreens::showWin); });
-    // Hook: the weapon choice popup hides here once weapons exist.
+    MatchScreens::Call(MatchScreens::hideWeapons);
 }
 
 void GameConfig::Lose() {
@@ -141,7 +141,7 @@ void GameConfig::Lose() {
     checkWin = true;
     OutfitManager::SetCurrentProgress(OutfitManager::currentProgress() + MatchRules::kLoseProgress);
     MonoEx::WaitForSec(this, kFailPanelDelay, [] { MatchScreens::Call(MatchScreens::showFail); });
-    // Hook: the weapon choice popup hides here once weapons exist.
+    MatchScreens::Call(MatchScreens::hideWeapons);
     engine::Prefs::SetInt("is_play_again", 1);
 }
 
@@ -173,9 +173,9 @@ void GameConfig::Play() {
     CreateChest();
     if (engine::Prefs::GetInt("is_show_tutorials") != 1)
         MonoEx::WaitForSec(this, kStartDelay, [] { MatchScreens::Call(MatchScreens::showTutorials); });
-    // Hook: at level display 2, unless "Show_Tut_Weapon" is 1, UIManager::ShowTutorialWeapon runs
-    // kStartDelay after play once weapons exist; before that it would teach a weapon nobody can
-    // pick up and spend its one-time flag.
+    // The chest level of the first world teaches the chest and the swing, once.
+    if (DataController::CurrentLevelDisplay() == kWeaponTutorialLevel && chest && !DataController::IsShowTutorialWeapon())
+        MonoEx::WaitForSec(this, kStartDelay, [] { MatchScreens::Call(MatchScreens::showTutorialWeapon); });
     MatchScreens::Call(MatchScreens::showJoystick);
     MonoEx::WaitForSec(this, kStartDelay, [this] {
         for (const auto& e : allEnemy) {
@@ -187,7 +187,7 @@ void GameConfig::Play() {
         isPlaying = true;
     });
     LevelEvent::StartLevel(DataController::CurrentLevelDisplay());
-    // Hook: unless isSuperMan, the weapon choice popup opens here once weapons exist.
+    if (!isSuperMan) MatchScreens::Call(MatchScreens::showWeapons);
 }
 
 void GameConfig::Update() {
@@ -296,6 +296,7 @@ void GameConfig::SetSuperMagnet() {
 void GameConfig::InitShield() {
     Character* hero = player();
     if (!hero) return;
+    // A child of the hero, so the bubble goes wherever the hero does.
     if (const engine::Prefab* shield = engine::Resources::LoadPrefab(kShieldPath))
         if (engine::GameObject* copy = engine::Object::Instantiate(shield, hero->transform()->position(), engine::QuatIdentity))
             if (ShieldProtected* bubble = copy->GetComponent<ShieldProtected>()) bubble->Init(hero);

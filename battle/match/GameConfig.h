@@ -16,8 +16,8 @@ class Indicator;
 /// The arena's match manager: knows the hero and the living enemies, takes every death report
 /// (InvokeKill) and decides win and loss. One per "Gameplay" scene, reached through Manager.
 /// Play() starts the match once the menu has gone: the hero is set up, the level generated, food
-/// and the weapon chest placed; after the 1 s start delay the enemies are released. The weapon
-/// popup, the pet and the jail hook in where marked in the source. The fighters reach it as
+/// and the weapon chest placed, the weapon carousel shown; after the 1 s start delay the enemies
+/// are released. The pet and the jail hook in where marked in the source. The fighters reach it as
 /// IMatch::Current; it opens the screens through MatchScreens.
 class GameConfig : public IMatch {
 public:
@@ -63,6 +63,8 @@ public:
     static constexpr float kScatterHalfSide = 9.0f;
     /// The chest stands at least this far from the hero's start.
     static constexpr float kChestClearance = 3.0f;
+    /// The shown level (CurrentLevelDisplay) whose chest the weapon tutorial explains.
+    static constexpr int kWeaponTutorialLevel = 2;
 
     // OnKill, OnWin, OnLose, OnPlay and InvokeKill come from IMatch (GameConfig::OnWin names them).
 

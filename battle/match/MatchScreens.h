@@ -13,6 +13,12 @@ struct MatchScreens {
     static inline Hook showTutorials = nullptr;
     /// The fight started: the stick and the fight's labels come up.
     static inline Hook showJoystick = nullptr;
+    /// The weapon carousel (ui/WeaponSelectPopup) shows at the start, unless super-attack, and
+    /// hides once the match is decided.
+    static inline Hook showWeapons = nullptr;
+    static inline Hook hideWeapons = nullptr;
+    /// The chest level's weapon tutorial is due (kStartDelay after play).
+    static inline Hook showTutorialWeapon = nullptr;
 
     static void Call(Hook hook) {
         if (hook) hook();

@@ -10,6 +10,7 @@
 #include "island/FoodHolder.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Prefs.h"
@@ -33,7 +34,9 @@ void FoodChecking::OnTriggerEnter(Collider* other) {
     auto* chest = other->GetComponent<WeaponChest>();
     if (!chest || owner->isEnemy) return;
     if (owner->canMove) owner->ResetPower();
-    // The slow-motion force-pause and the treasure offer join here with weapons.
+    // The offer pauses the game itself, and only when it is there to lift the pause again.
+    if (!WeaponChest::openOffer || !WeaponChest::openOffer())
+        engine::Log::Warning("FoodChecking: the chest opened with no treasure offer to show");
     chest->OnOpen();
 }
 

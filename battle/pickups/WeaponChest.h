@@ -18,6 +18,11 @@ public:
     engine::Ref<Nimbrel::Node> up;
     engine::Ref<engine::ParticleSystem> effect;
 
+    /// The treasure offer (ui/TreasurePopup) sets this when it wakes: it pauses the game and opens
+    /// the offer, and answers false when it cannot (then nothing pauses, since nothing would
+    /// resume). Unset: no offer in this scene.
+    static inline bool (*openOffer)() = nullptr;
+
     /// Switches the chest's collider off (it opens once), plays the particles and swings the lid
     /// open in unscaled time.
     void OnOpen();

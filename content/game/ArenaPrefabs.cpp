@@ -8,6 +8,7 @@
 #include "battle/pickups/FoodMagnet.h"
 #include "battle/fighters/Ragdoll.h"
 #include "battle/pickups/WeaponChest.h"
+#include "content/game/WeaponPrefabs.h"
 #include "content/models/HumanoidRig.h"
 #include "content/models/ModelKit.h"
 #include "content/models/Palette.h"
@@ -182,6 +183,7 @@ GameObject* BuildHero() {
     hero->isEnemy = false;
     hero->isInitManually = true; // wears the current outfit, built at start
     AddWebLines(hero->gameObject());
+    AddWeaponHolder(hero);
     return hero->gameObject();
 }
 

@@ -13,6 +13,8 @@
 #include "ui/WinPanel.h"
 #include "content/game/PausePrefabs.h"
 #include "content/game/ResultPanelPrefabs.h"
+#include "content/game/WeaponPrefabs.h"
+#include "content/game/WeaponUiPrefabs.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -176,6 +178,10 @@ GameObject* BuildHud() {
     left->gameObject()->AddComponent<EnemyLeftLabel>()->text = left;
     ui->enemyLeft = left;
 
+    // Under the tutorial panels, which must cover the carousel.
+    RenderWeaponIcons();
+    BuildWeaponScreens(root);
+
     Ref<UIManager> manager = ui;
     ui->panelTutorials = BuildTutorialPanel(
         root, "Tutorial Controls", TutorialControls::kPointerText,
@@ -183,7 +189,7 @@ GameObject* BuildHud() {
             if (manager) manager->HideTutorials();
         },
         true);
-    GameObject* weapon = BuildTutorialPanel(root, "Tutorial Weapon", "Grab a weapon \u2014 it hits much harder!",
+    GameObject* weapon = BuildTutorialPanel(root, "Tutorial Weapon", "Walk into the chest for a weapon \u2014 hold, then let go to swing it!",
                                             [manager] {
                                                 if (!manager) return;
                                                 manager->HideTutorialWeapon();

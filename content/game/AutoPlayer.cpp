@@ -6,6 +6,12 @@
 #include "battle/match/GameConfig.h"
 #include "ui/LosePanel.h"
 #include "ui/BonusButton.h"
+#include "ui/BoosterList.h"
+#include "ui/TreasureItem.h"
+#include "ui/TreasurePopup.h"
+#include "ui/WeaponSelectPopup.h"
+#include "battle/boosters/BoosterData.h"
+#include "battle/weapons/WeaponData.h"
 #include "battle/levels/MapController.h"
 #include "ui/MenuController.h"
 #include "ui/UIManager.h"
@@ -45,6 +51,8 @@ Event<>::Callback gOnPlay;
 
 /// Frames between two taps, so a panel's show animation or a scene load can land.
 constexpr int kTapFrames = 20;
+/// Frames to leave a rewarded video asked for from a panel before tapping again.
+constexpr int kVideoFrames = 120;
 /// Pixels the finger moves from where it landed: past the stick's reach, so the stick reads 1.
 constexpr float kFingerReach = 160.0f;
 /// A dash carries power units, then slides 2/5 of that.
@@ -124,7 +132,10 @@ AutoPlayer* AutoPlayer::Start(const AutoPlayDef& def) {
         bot->current_.enemies = EnemiesOfLevel();
         bot->stuckDashes_ = 0;
         bot->detourFrames_ = 0;
-        bot->startCoins_ = CoinHolder::Coin();
+        // From the scene's load: a booster paid at the wheel counts against this level.
+        bot->startCoins_ = bot->sceneCoins_;
+        if (const MenuController* menu = MenuController::Manager.get(); menu && menu->listBooster)
+            bot->current_.booster = Nimbrel::Scripts::Application::BoosterTypeName(menu->listBooster->granted);
         bot->startFood_ = Food();
     });
     GameConfig::OnKill.AddListener(gOnKill);
@@ -182,10 +193,10 @@ void AutoPlayer::Record() {
     if (def_.print) {
         // Only replayable figures on stdout: the same seed prints the same lines.
         std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"kills\":%d,\"enemies\":%s,\"coins\":%d,"
-                    "\"food\":%d,\"frames\":%d,\"pet\":\"%s\",\"animals\":%d}\n",
+                    "\"food\":%d,\"frames\":%d,\"pet\":\"%s\",\"animals\":%d,\"booster\":\"%s\",\"weapon\":\"%s\"}\n",
                     current_.level, current_.result.c_str(), current_.seconds, current_.kills, current_.enemies.c_str(),
                     current_.coins, current_.food, current_.frames, DataController::CurrentPet().c_str(),
-                    AutoCollector::OwnedCount());
+                    AutoCollector::OwnedCount(), current_.booster.c_str(), current_.weapon.c_str());
         std::fflush(stdout);
     }
     Log::Info("autoplay: level {} resident {} kB", current_.level, current_.rssKb);
@@ -202,6 +213,8 @@ void AutoPlayer::OnSceneLoaded() {
     tapCooldown_ = kTapFrames;
     // A decided match ends with a reload (next, skip or retry): the level is over.
     if (inMatch_ && decided_) Record();
+    sceneCoins_ = CoinHolder::Coin();
+    treasureTaps_ = 0;
 }
 
 void AutoPlayer::OnEndOfFrame() {
@@ -229,6 +242,12 @@ void AutoPlayer::OnEndOfFrame() {
         }
         return;
     }
+    if (const TreasurePopup* offer = TreasurePopup::instance.get(); offer && offer->isShown()) {
+        if (holding_) Release();
+        TakeTreasure();
+        return;
+    }
+    treasureTaps_ = 0;
     GameConfig* match = GameConfig::Manager.get();
     if (inMatch_ && !decided_ && match && match->isPlaying) {
         Fight();
@@ -311,13 +330,33 @@ void AutoPlayer::Fight() {
             }
         }
     }
-    if (!enemy && !cageTarget && dist > kFoodDetour) {
+    // The chest, while no enemy or cage is close: walk into it holding, never dashing into it.
+    const GameObject* chest = GameConfig::Manager->chest.get();
+    const bool toChest = chest && chest->activeInHierarchy() && enemyDist > kEnemyNear;
+    if (toChest) {
+        target = Flat(chest->transform()->position());
+        dist = glm::length(target - at);
+    }
+    // Weapons on the carousel but bare hands chosen: take the next one.
+    if (const WeaponSelectPopup* carousel = WeaponSelectPopup::Get();
+        carousel && carousel->isShown() && !carousel->selectedWeapon() && carousel->weaponUISelects.size() > 1 && !holding_ &&
+        TapButton(carousel->buttonNext.get()))
+        return;
+    if (!enemy && !cageTarget && !toChest && dist > kFoodDetour) {
         if (holding_) Release();
         return;
     }
     Vec3 dir = target - at;
     if (glm::length(dir) < 1e-3f) dir = Vec3(0.0f, 0.0f, 1.0f);
     dir = glm::normalize(dir);
+    if (toChest) {
+        Steer(dir);
+        return;
+    }
+    if (hero->GetCurrentWeaponData() && enemy && target == Flat(enemy->transform()->position())) {
+        Swing(hero, dist, dir);
+        return;
+    }
     if (detourFrames_ > 0) {
         // Dashes keep ending where they start (a prop in the way, a shield bearer standing behind
         // it): walk round to the side first.
@@ -345,7 +384,59 @@ void AutoPlayer::Fight() {
     }
 }
 
+void AutoPlayer::Swing(Character* hero, float dist, const Vec3& dir) {
+    Steer(dir);
+    // Within the zones' reach (the ring's radius, the arc's depth) and facing the enemy.
+    constexpr float kReach = 2.0f;
+    const Vec3 facing = Flat(hero->transform()->forward());
+    const bool faces = glm::length(facing) > 0.0f && glm::dot(glm::normalize(facing), dir) > 0.9f;
+    if (dist > kReach || !faces || !holding_) return;
+    Log::Debug("autoplay: swing \"{}\" at {:.1f}", hero->GetCurrentWeaponData()->name, dist);
+    current_.weapon = hero->GetCurrentWeaponData()->name;
+    Release();
+}
+
 // ---- menus and panels ----
+
+void AutoPlayer::TakeTreasure() {
+    const TreasurePopup* offer = TreasurePopup::instance.get();
+    if (!offer || tapCooldown_ > 0) return;
+    // An affordable coin cell first.
+    for (const auto& item : offer->treasureItems) {
+        if (!Visible(item.get()) || item->unlockType != TreasureUnlockType::Coin || !item->data) continue;
+        if (CoinHolder::Coin() >= item->data->price && TapButton(item->buttonUnlockByCoin.get())) {
+            ++treasureTaps_;
+            return;
+        }
+    }
+    // Every other chest, the video cell once; then the way out.
+    if (treasureTaps_ == 0 && choice_ % 2 == 0) {
+        for (const auto& item : offer->treasureItems) {
+            if (!Visible(item.get()) || item->unlockType != TreasureUnlockType::Video) continue;
+            if (TapButton(item->buttonUnlockByVideo.get())) {
+                ++treasureTaps_;
+                tapCooldown_ = kVideoFrames; // the video plays over everything meanwhile
+                return;
+            }
+        }
+    }
+    if (TapButton(offer->closeButton.get())) ++treasureTaps_;
+}
+
+bool AutoPlayer::TakeWheel() {
+    const MenuController* menu = MenuController::Manager.get();
+    const BoosterList* wheel = menu ? menu->listBooster.get() : nullptr;
+    if (!Visible(wheel) || wheel->isHidden()) return false;
+    if (tapCooldown_ > 0) return true;
+    if (Visible(wheel->buttonSpin.get())) {
+        // Every third offer is declined; the others spin.
+        TapButton(choice_ % 3 == 1 ? wheel->buttonLose.get() : wheel->buttonSpin.get());
+        return true;
+    }
+    // Half the spins are braked; the rest slow down on their own. The wheel pays by itself.
+    if (choice_ % 2 == 0 && !wheel->isSelected) TapButton(wheel->buttonStop.get());
+    return true;
+}
 
 bool AutoPlayer::TutorialOpen() const {
     const UIManager* hud = UIManager::Manager.get();
@@ -373,7 +464,7 @@ bool AutoPlayer::TapButton(const Button* button) {
 }
 
 void AutoPlayer::Press() {
-    if (tapCooldown_ > 0) return;
+    if (TakeWheel() || tapCooldown_ > 0) return;
     if (UIManager* hud = UIManager::Manager.get()) {
         if (WinPanel* win = hud->winPanel.get(); Visible(win)) {
             if (TapButton(win->nextButton.get())) return;

@@ -10,6 +10,7 @@ namespace engine {
 class Button;
 class RectTransform;
 }
+class Character;
 
 namespace content {
 
@@ -39,6 +40,8 @@ public:
         int coins = 0; ///< balance change, rewards included
         int food = 0;  ///< stock change
         int frames = 0;
+        std::string booster = "None"; ///< the booster the wheel granted for this fight
+        std::string weapon = "None";  ///< the last weapon swung in this fight
         long rssKb = 0; ///< resident size when the level ended
     };
 
@@ -67,6 +70,13 @@ private:
     bool TapButton(const engine::Button* button);
     void TapRect(const engine::RectTransform* rect);
     void Press();
+    /// The booster wheel: spins (sometimes braking) or declines; then waits for it to pay.
+    bool TakeWheel();
+    /// The treasure offer: buys an affordable weapon, sometimes watches for the video one, else
+    /// closes it.
+    void TakeTreasure();
+    /// With a weapon in hand: walks to the enemy holding, lets go within reach to swing.
+    void Swing(::Character* hero, float dist, const engine::Vec3& dir);
     bool TutorialOpen() const;
     void CheckInvariants();
     void Finish(int code, const std::string& why);
@@ -79,6 +89,8 @@ private:
     bool decided_ = false;
     bool holding_ = false;
     int startCoins_ = 0;
+    int sceneCoins_ = 0; ///< the balance when the level's scene loaded (before any booster was paid)
+    int treasureTaps_ = 0;
     int startFood_ = 0;
     engine::Vec3 dashFrom_{0.0f}; ///< where the last dash was released
     int stuckDashes_ = 0;

@@ -8,6 +8,7 @@
 #include "content/game/ResultPanelPrefabs.h"
 #include "content/game/OutfitPrefabs.h"
 #include "content/game/SettingsScene.h"
+#include "content/game/WeaponPrefabs.h"
 
 #include "services/AdManager.h"
 #include "foundation/Transition.h"
@@ -27,6 +28,7 @@ void RegisterGameScenes() {
     RegisterOutfitPrefabs();
     RegisterBattleFeedbackPrefabs();
     RegisterResultPanelPrefabs();
+    RegisterWeaponPrefabs();
     RegisterArenaPrefabs();
     RegisterCollectionPrefabs();
     RegisterArenaUiPrefabs();

@@ -15,6 +15,7 @@
 #include "battle/levels/LevelManager.h"
 #include "battle/levels/MapController.h"
 #include "battle/levels/MapGenerator.h"
+#include "ui/BoosterList.h"
 #include "ui/MenuController.h"
 #include "battle/match/Slow.h"
 #include "foundation/MonoEx.h"
@@ -127,7 +128,8 @@ void GameplayScene::Build(Scene&) {
     BuildArena();
     GameConfig* config = BuildMatch();
     BuildIndicators(camera);
-    if (const Prefab* hud = Resources::LoadPrefab(kHudPath)) Object::Instantiate(hud);
+    GameObject* hudObject = nullptr;
+    if (const Prefab* hud = Resources::LoadPrefab(kHudPath)) hudObject = Object::Instantiate(hud);
     if (const Prefab* hero = Resources::LoadPrefab(ArenaPaths::kHero))
         Object::Instantiate(hero, MapController::kHeroStart, QuatIdentity);
     // The companion waits beside the hero's start, turned the same way, until the match begins.
@@ -143,6 +145,7 @@ void GameplayScene::Build(Scene&) {
         });
         return;
     }
+    if (hudObject) menu->listBooster = hudObject->GetComponentInChildren<BoosterList>(true);
     menu->onHideAllDone.AddListener(Event<>::Callback([m = Ref<GameConfig>(config)] {
         if (m) m->Play();
     }));
