@@ -34,7 +34,7 @@ public:
     /// its speed per second, the brake less.
     static constexpr float kDriftSpeed = 500.0f;
     static constexpr float kSpinSpeed = 4000.0f;
-    static constexpr float kSpinDeceleration = 0.4f;
+    static constexpr float kSpinDeceleration = 0.3f;
     static constexpr float kStopDeceleration = 0.15f;
     /// Seconds (unscaled) between coming to rest and paying.
     static constexpr float kPayDelay = 1.0f;

@@ -272,8 +272,6 @@ void RenderWeaponIcons() {
     IconStyle style;
     style.size = 192;
     style.viewDirection = Vec3(0.0f, -0.2f, 1.0f);
-    for (const WeaponLook& look : Looks())
-        IconCache::Get(std::string("weapon:") + look.name, [&look] { return WeaponModel(look, nullptr); }, style);
     // Bare hands: a fist.
     IconCache::Get("weapon:None", [] {
         auto mesh = K::Mesh("weapon/fist", [](MeshBuilder& b) {
@@ -286,6 +284,8 @@ void RenderWeaponIcons() {
         return K::Part("Fist", nullptr, mesh, Vec3(0.0f));
     }, style);
 
+    for (const WeaponLook& look : Looks())
+        IconCache::Get(std::string("weapon:") + look.name, [&look] { return WeaponModel(look, nullptr); }, style);
     using Nimbrel::Scripts::Application::BoosterType;
     using Nimbrel::Scripts::Application::BoosterTypeName;
     struct BoosterLook {

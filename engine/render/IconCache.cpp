@@ -31,6 +31,9 @@ std::shared_ptr<Texture> IconCache::Get(const std::string& key, const Builder& b
         Log::Warning("icon {}: the builder made no model", key);
         return texture;
     }
+    // Attach first: the first icon of a run may come before the first frame was drawn, and would
+    // otherwise find no GPU and stay blank for the whole run.
+    RenderSystem::Startup();
     if (RenderSystem::Get().hasGpu()) {
         std::vector<Renderer*> renderers = model->GetComponentsInChildren<Renderer>(true);
         Bounds b = Bounds::Empty();

@@ -1,6 +1,7 @@
 // A new player plays the real game with the keyboard alone: Enter presses play, the arrow keys
 // walk and charge (the first of them also closes the tutorial), letting go dashes, Enter presses next.
 #include "tests/content/game/GameTest.h"
+#include "ui/BoosterList.h"
 #include "ui/WinPanel.h"
 #include "persistence/DataController.h"
 
@@ -39,6 +40,13 @@ TEST_F(KeyboardPlayTest, ANewPlayerWinsLevelOneAndStartsLevelTwoWithKeysOnly) {
     StepSeconds(1.0f); // the fade-in covers the menu and takes keys as it takes touches
 
     Press(KeyCode::Return);
+    // From the second fight on the booster wheel comes first: Escape declines it.
+    ASSERT_TRUE(StepUntil([] {
+        const BoosterList* wheel = MenuController::Manager ? MenuController::Manager->listBooster.get() : nullptr;
+        return wheel && wheel->gameObject()->activeInHierarchy();
+    }, 2.0f)) << "level 2 offers no booster";
+    StepSeconds(0.3f);
+    Press(KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return GameConfig::Manager && GameConfig::Manager->isPlaying; }, 5.0f));
     EXPECT_GT(GameConfig::Manager->TotalEnemy(), 0) << "level 2 has its enemies";
 }
