@@ -13,7 +13,9 @@
 
 using namespace engine;
 
-void TreasureItem::Start() {
+void TreasureItem::Start() { Wire(); }
+
+void TreasureItem::Wire() {
     if (wired_) return;
     wired_ = true;
     if (buttonUnlockByCoin)
@@ -23,6 +25,8 @@ void TreasureItem::Start() {
 }
 
 void TreasureItem::SetData(WeaponData* weapon) {
+    // Cells built inside a closed popup have not started yet when it first opens.
+    Wire();
     data = weapon;
     gameObject()->SetActive(weapon != nullptr);
     if (!weapon) return;

@@ -43,5 +43,6 @@ protected:
     void Start() override;
 
 private:
+    void Wire();
     bool wired_ = false;
 };

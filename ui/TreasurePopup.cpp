@@ -61,6 +61,7 @@ void TreasurePopup::Draw() {
 bool TreasurePopup::isShown() const { return panel && panel->activeSelf(); }
 
 bool TreasurePopup::Show() {
+    if (!weaponCollection) weaponCollection = WeaponsManager::GetWeaponCollection();
     if (randomNumbers.empty()) Draw();
     if (!weaponCollection || randomNumbers.empty() || treasureItems.empty() || !panel) {
         Log::Warning("TreasurePopup::Show: nothing to offer");
