@@ -12,7 +12,10 @@
 #include "battle/match/GameConfig.h"
 #include "battle/levels/LevelData.h"
 #include "battle/levels/MapController.h"
+#include "ui/BoosterList.h"
 #include "ui/MenuController.h"
+#include "battle/weapons/WeaponsManager.h"
+#include "foundation/Events.h"
 #include "battle/fighters/UpgradeTable.h"
 #include "battle/variants/Bomb.h"
 #include "content/game/ArenaPrefabs.h"
@@ -157,7 +160,11 @@ int EnterMatch(int row, int extra, int settle = 300, bool bubble = false) {
         Object::Instantiate(enemy, at, QuatIdentity)->GetComponent<Character>()->Init(stats);
     }
     MenuController::Manager->HideAllUI();
-    for (int i = 0; i < 120; ++i) Application::Step(kFrame); // hand-over, start delay
+    for (int i = 0; i < 30; ++i) Application::Step(kFrame); // the menu's hand-over
+    // From the second level on the booster wheel comes first: declined, as it leaves the match as is.
+    if (BoosterList* wheel = MenuController::Manager->listBooster.get(); wheel && wheel->gameObject()->activeSelf())
+        wheel->OnButtonLoseClicked();
+    for (int i = 0; i < 90; ++i) Application::Step(kFrame); // the start delay
     Character* hero = GameConfig::Manager->player();
     hero->maxHeal = hero->currentHeal = 1e9f;
     if (bubble) GameConfig::Manager->SetShield();
@@ -240,6 +247,41 @@ void BM_VariantArenaFrame(benchmark::State& state) {
     StopGame();
 }
 BENCHMARK(BM_VariantArenaFrame)->ArgName("offscreen")->Arg(0)->Arg(1)->Iterations(900)->Unit(benchmark::kMillisecond);
+
+/// The hero swinging a scythe (its ring zone) every 0.6 s among 50 charging enemies. Arg: rendered
+/// offscreen.
+void BM_ArenaSwingFrame(benchmark::State& state) {
+    const bool offscreen = state.range(0) != 0;
+    if (!StartOrSkip(state, offscreen)) return;
+    const int fighters = EnterMatch(0, 49);
+    using Nimbrel::Application::Manager::WeaponsManager;
+    auto* scythe = WeaponsManager::GetWeaponCollection() ? WeaponsManager::GetWeaponCollection()->Find("Scythe") : nullptr;
+    if (!scythe) {
+        state.SkipWithError("no scythe in the catalogue");
+        StopGame();
+        return;
+    }
+    scythe->SetCurrentHit(1 << 30); // never spent while timed
+    Nimbrel::Events::OnWeaponSelected(scythe);
+    Character* hero = GameConfig::Manager->player();
+    int frame = 0, swings = 0;
+    const long long before = BenchAllocations();
+    for (auto _ : state) {
+        if (++frame % 36 == 0 && hero->canMove) {
+            hero->OnPointerUp();
+            ++swings;
+        }
+        Application::Step(kFrame);
+        if (offscreen) glFinish();
+    }
+    const long long allocations = BenchAllocations() - before;
+    state.counters["enemies"] = fighters;
+    state.counters["swings"] = swings;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    StopGame();
+}
+BENCHMARK(BM_ArenaSwingFrame)->ArgNames({"offscreen"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 /// Reloading "Gameplay" at the crowded row: build, wake and the first frame.
 void BM_GameplayReload(benchmark::State& state) {

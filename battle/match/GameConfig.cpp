@@ -296,7 +296,6 @@ void GameConfig::SetSuperMagnet() {
 void GameConfig::InitShield() {
     Character* hero = player();
     if (!hero) return;
-    // A child of the hero, so the bubble goes wherever the hero does.
     if (const engine::Prefab* shield = engine::Resources::LoadPrefab(kShieldPath))
         if (engine::GameObject* copy = engine::Object::Instantiate(shield, hero->transform()->position(), engine::QuatIdentity))
             if (ShieldProtected* bubble = copy->GetComponent<ShieldProtected>()) bubble->Init(hero);

@@ -10,6 +10,12 @@
 
 namespace Nimbrel::Scripts::Application::Data {
 
+const std::string& WeaponData::Key() const {
+    // A renamed record (tests, a reload of the catalogue) gets its own key.
+    if (key_.size() != name.size() + 11 || key_.compare(11, std::string::npos, name) != 0) key_ = "CurrentHit_" + name;
+    return key_;
+}
+
 int WeaponData::CurrentHit() const { return engine::Prefs::GetInt(Key(), 0); }
 
 void WeaponData::SetCurrentHit(int hits) {

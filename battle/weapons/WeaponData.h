@@ -38,13 +38,17 @@ public:
     /// callback bound to a destroyed panel is skipped, so a reload leaves nothing dangling.
     engine::Delegate<void()> CurrentHitChanged;
 
-    std::string Key() const { return "CurrentHit_" + name; }
+    /// "CurrentHit_" + name, kept so a swing builds no string.
+    const std::string& Key() const;
     int CurrentHit() const;
     /// Stores the value at once, then tells CurrentHitChanged.
     void SetCurrentHit(int hits);
     bool IsOwned() const { return CurrentHit() > 0; }
     /// Fills the hits (hitQty) and raises UnlockWeapon with this record.
     void UnlockWeapon();
+
+private:
+    mutable std::string key_;
 };
 
 /// The catalogue ("Collection/CharacterWeaponCollection"), in carousel and offer order.
