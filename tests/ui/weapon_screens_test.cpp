@@ -152,6 +152,22 @@ TEST_F(WeaponScreensTest, CarouselShowsWithAWeaponRefillsInsteadOfAddingAndFalls
     EXPECT_EQ(carousel->weaponUISelects.size(), 1u);
 }
 
+TEST_F(WeaponScreensTest, AFreshSceneBuildsTheCarouselFromTheSavedHits) {
+    // As after a restart: hits left are in the saved state, and the next scene's carousel has them.
+    Prefs::SetInt("CurrentHit_Spear", 3);
+    Prefs::SetInt("CurrentHit_Hammer", 0);
+    Canvas* canvas = MakeCanvas();
+    content::BuildWeaponScreens(canvas->rectTransform());
+    Step();
+    WeaponSelectPopup* fresh = WeaponSelectPopup::Get();
+    ASSERT_NE(fresh, carousel);
+    ASSERT_EQ(fresh->weaponUISelects.size(), 2u);
+    EXPECT_EQ(fresh->weaponUISelects[0]->data, nullptr) << "bare hands first";
+    EXPECT_EQ(fresh->weaponUISelects[1]->data, &Weapon("Spear"));
+    fresh->Show();
+    EXPECT_TRUE(fresh->isShown());
+}
+
 TEST_F(WeaponScreensTest, CarouselStaysHiddenUnderSuperAttackAndOutlivesTheRetiredHero) {
     config->isSuperMan = true;
     carousel->SetCharacter(hero);
