@@ -215,6 +215,7 @@ void AutoPlayer::OnSceneLoaded() {
     if (inMatch_ && decided_) Record();
     sceneCoins_ = CoinHolder::Coin();
     treasureTaps_ = 0;
+    spinFrames_ = 0;
 }
 
 void AutoPlayer::OnEndOfFrame() {
@@ -433,8 +434,11 @@ bool AutoPlayer::TakeWheel() {
         TapButton(choice_ % 3 == 1 ? wheel->buttonLose.get() : wheel->buttonSpin.get());
         return true;
     }
-    // Half the spins are braked; the rest slow down on their own. The wheel pays by itself.
-    if (choice_ % 2 == 0 && !wheel->isSelected) TapButton(wheel->buttonStop.get());
+    // Half the spins are braked, after a spin whose length varies from offer to offer, so the
+    // wheel rests on different cards; the rest slow down on their own. The wheel pays by itself.
+    ++spinFrames_;
+    if (choice_ % 2 == 0 && !wheel->isSelected && spinFrames_ >= 10 + 9 * (choice_ / 2 % 4))
+        TapButton(wheel->buttonStop.get());
     return true;
 }
 
