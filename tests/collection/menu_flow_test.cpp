@@ -12,6 +12,7 @@
 #include "battle/match/GameConfig.h"
 #include "persistence/DataController.h"
 #include "progression/CoinHolder.h"
+#include "ui/BoosterList.h"
 #include "ui/MenuController.h"
 #include "ui/UIManager.h"
 #include "tests/content/game/GameTest.h"
@@ -139,6 +140,10 @@ TEST_F(MenuFlowTest, ChooseMergeFindAndKeepAfterARestart) {
     ASSERT_TRUE(pet->animalData);
     EXPECT_EQ(pet->animalData->name, "tiger");
     Tap(MenuController::Manager->playButton.get());
+    StepSeconds(0.6f);
+    // From the second fight on the booster wheel comes first: decline it.
+    if (const BoosterList* wheel = MenuController::Manager->listBooster.get(); wheel && Shown(wheel))
+        Tap(wheel->buttonLose.get());
     StepSeconds(2.0f);
     ASSERT_TRUE(GameConfig::Manager->isPlaying);
     EXPECT_TRUE(pet->isInit) << "the pet takes part in the match";
