@@ -144,11 +144,21 @@ Window::~Window() {
 
 void Window::SetFullscreen(bool fullscreen) {
     if (!window_ || def_.offscreen) return;
+    if (fullscreen && !fullscreen_) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning("window: fullscreen toggle failed: {}", SDL_GetError());
         return;
     }
+    if (!fullscreen && fullscreen_ && windowedW_ > 0 && windowedH_ > 0) {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
     fullscreen_ = fullscreen;
+    // The size events may come late or not at all: read the drawable size now.
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
     SavePlacement();
 }
 
@@ -195,6 +205,8 @@ void Window::OnInput() {
         size_t n = listeners_.size();
         for (size_t i = 0; i < n && i < listeners_.size(); ++i) listeners_[i].fn(e);
     }
+    // Cheap, and right even when a window manager sends no size event (full screen and back).
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
 }
 
 void Window::OnRender() { Present(); }

@@ -93,6 +93,9 @@ private:
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     bool fullscreen_ = false;
+    /// The window's place before full screen, put back when leaving it (some window managers
+    /// leave the full-screen size otherwise).
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
     WindowPlacement placement_;
     int nextId_ = 1;
     std::vector<Listener> listeners_;
