@@ -79,9 +79,10 @@ GameObject* BuildBar(const char* name, Color fillColor, bool shield) {
 }
 
 GameObject* BuildDamageText() {
-    Canvas* canvas = WorldCanvas("Damage Text", {320, 110});
-    Text* label = UiBuilder::AddLabel(canvas->rectTransform(), "Text", "-0", 72, {1, 1, 1, 1},
-                                      TextAnchor::MiddleCenter, 6);
+    // About a metre tall in the world: readable at phone size from the arena camera's 14 m.
+    Canvas* canvas = WorldCanvas("Damage Text", {440, 150});
+    Text* label = UiBuilder::AddLabel(canvas->rectTransform(), "Text", "-0", 100, {1, 1, 1, 1},
+                                      TextAnchor::MiddleCenter, 8);
     label->SetRaycastTarget(false);
     return canvas->gameObject();
 }

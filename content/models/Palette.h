@@ -37,6 +37,9 @@ inline constexpr Color sand{0.96f, 0.84f, 0.60f, 1};
 inline constexpr Color sandDark{0.86f, 0.70f, 0.46f, 1};
 inline constexpr Color grass{0.50f, 0.80f, 0.36f, 1};
 inline constexpr Color grassDark{0.36f, 0.64f, 0.28f, 1};
+/// The arena's grass floor: deeper and cooler than the food's green, so pickups read on it.
+inline constexpr Color meadow{0.30f, 0.62f, 0.40f, 1};
+inline constexpr Color meadowDark{0.20f, 0.47f, 0.32f, 1};
 inline constexpr Color leaf{0.36f, 0.72f, 0.32f, 1};
 inline constexpr Color leafLight{0.55f, 0.85f, 0.40f, 1};
 inline constexpr Color wood{0.72f, 0.50f, 0.30f, 1};

@@ -72,7 +72,7 @@ std::shared_ptr<Texture> MakeFloor(FloorLook look) {
         return Paint("FloorGrass", [](float u, float v, int x, int y) {
             float n = Fbm(u, v, 4, 21);
             float stripe = std::fmod(std::floor(v * 8), 2.0f);
-            Color c = Lerp(Palette::grassDark, Palette::grass, 0.35f + 0.45f * n + 0.12f * stripe);
+            Color c = Lerp(Palette::meadowDark, Palette::meadow, 0.35f + 0.45f * n + 0.12f * stripe);
             if (Hash2(x, y, 7) > 0.99f) c = Lerp(c, Palette::pastelLemon, 0.7f);
             return c;
         });
