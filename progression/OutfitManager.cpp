@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+using engine::Log;
 using engine::Prefs;
 
 namespace Nimbrel::Application::Manager {
@@ -49,6 +50,36 @@ int OutfitManager::GetUnlockedOutfitQty() {
     if (!c) return 0;
     return static_cast<int>(std::count_if(c->outfitDatas.begin(), c->outfitDatas.end(),
                                           [](const OutfitData& d) { return d.IsUnlock(); }));
+}
+
+const OutfitManager::OutfitData* OutfitManager::GetNextUnlockableOutfitData() {
+    const OutfitCollection* c = GetOutfitCollection();
+    if (!c) return nullptr;
+    const auto& list = c->outfitDatas;
+    const int n = static_cast<int>(list.size());
+    if (std::none_of(list.begin(), list.end(), [](const OutfitData& d) { return !d.IsUnlock(); })) return nullptr;
+    int last = currentUnlockOutfit();
+    if (last < 0 || last >= n) {
+        // Searching from -1 finds the first locked outfit.
+        Log::Warning("saved NextUnlockOutfit {} is outside the catalogue of {}; starting over", last, n);
+        last = -1;
+    }
+    for (int i = last + 1; i < n; ++i)
+        if (!list[static_cast<size_t>(i)].IsUnlock()) {
+            SetCurrentUnlockOutfit(i);
+            return &list[static_cast<size_t>(i)];
+        }
+    for (int i = 0; i < last; ++i)
+        if (!list[static_cast<size_t>(i)].IsUnlock()) {
+            SetCurrentUnlockOutfit(i);
+            return &list[static_cast<size_t>(i)];
+        }
+    return &list[static_cast<size_t>(last)];
+}
+
+void OutfitManager::Wear(const OutfitData& data) {
+    SetCurrentOutfit(data.name);
+    currentOutfitData = &data;
 }
 
 void OutfitManager::Reset() {

@@ -28,6 +28,12 @@ public:
     static OutfitCollection* GetOutfitCollection();
     /// Outfits the player may wear (Default ones included); 0 without a catalogue.
     static int GetUnlockedOutfitQty();
+    /// The next locked outfit to offer after the one offered last (wrapping round), stored as the
+    /// new last offer; the only locked one again and again; none when every outfit is owned. A
+    /// damaged saved index (negative, past the end) reads as offered-none-yet.
+    static const OutfitData* GetNextUnlockableOutfitData();
+    /// Wears `data` (saved) and remembers it as the worn one.
+    static void Wear(const OutfitData& data);
     /// Forgets the loaded catalogue (tests).
     static void Reset();
 };

@@ -58,8 +58,14 @@ void ResultPanel::RunProgress(float step) {
         .SetLink(this)
         .OnComplete([this] {
             if (OutfitManager::currentProgress() < 100.0f) return;
+            // A full bar is spent only on an offer (or when nothing is left to offer); without the
+            // offer popup it stays full for the next panel that has one.
+            if (!openNewOutfit) {
+                Log::Warning("[ResultPanel] outfit bar full but no offer popup; kept at 100");
+                return;
+            }
+            openNewOutfit();
             OutfitManager::SetCurrentProgress(0.0f);
-            if (openNewOutfit) openNewOutfit();
         });
 }
 

@@ -26,11 +26,11 @@ public:
     engine::Ref<engine::Image> outfitProgressImage; ///< filled image, fill = progress / 100
     engine::Ref<Nimbrel::Text> outfitProgressText;  ///< template taking one integer
     /// Opens the new-outfit offer when the bar fills; returns false when every outfit is owned.
-    /// Unset until the outfit offer popup exists: the bar then only resets.
+    /// Unset, a full bar is kept full rather than spent on nothing.
     std::function<bool()> openNewOutfit;
 
     /// Animates the outfit bar from currentProgress − step to currentProgress; a full bar resets
-    /// the progress to 0 and opens the new-outfit offer.
+    /// the progress to 0 once the new-outfit offer is opened.
     void RunProgress(float step);
 
 protected:

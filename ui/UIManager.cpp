@@ -1,6 +1,7 @@
 #include "ui/UIManager.h"
 
 #include "collection/RescuePetPanel.h"
+#include "engine/platform/Prefs.h"
 
 #include "battle/fighters/Character.h"
 #include "battle/match/MatchScreens.h"
@@ -73,6 +74,19 @@ void UIManager::Start() {
     // The main menu shows its own level label; the fight's labels come with the stick.
     const MenuController* menu = MenuController::Manager.get();
     if (menu && menu->gameObject()->activeInHierarchy()) SetLabelsActive(false);
+    if (DataController::CurrentLevelDisplay() != 3) ShowRate();
+}
+
+bool UIManager::RateDue(int display) {
+    return display >= 7 && display % 5 == 0 && !Prefs::HasKey("Rate") && Prefs::GetInt("Level_Rate_Showed", 0) != display;
+}
+
+void UIManager::ShowRate() {
+    const int display = DataController::CurrentLevelDisplay();
+    if (!RateDue(display)) return;
+    // Once per milestone (10, 15, 20 ...), until the player rates.
+    Prefs::SetInt("Level_Rate_Showed", display);
+    if (ratePanel) ratePanel->SetActive(true);
 }
 
 void UIManager::SetLabelsActive(bool active) {

@@ -51,6 +51,10 @@ public:
     void HideUIPlay();
     /// Opens the rescue offer for `data`; `onClaim` gets the answer (true: the video was watched).
     void ShowRescuePet(std::function<void(bool)> onClaim, AnimalData* data);
+    /// At the HUD's start (but at the fourth level): the rating panel at 10, 15, 20 ... levels
+    /// passed, once each, until the player has rated.
+    void ShowRate();
+    static bool RateDue(int display);
 
 protected:
     void Awake() override;

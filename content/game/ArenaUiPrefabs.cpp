@@ -12,9 +12,13 @@
 #include "ui/UIManager.h"
 #include "ui/WinPanel.h"
 #include "content/game/PausePrefabs.h"
+#include "ui/progression/NewOutfitPopup.h"
+#include "content/game/ProgressionPrefabs.h"
 #include "content/game/ResultPanelPrefabs.h"
 #include "content/game/WeaponPrefabs.h"
 #include "content/game/WeaponUiPrefabs.h"
+#include "content/game/SidePanelPrefabs.h"
+#include "content/game/TutorialPrefabs.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -200,6 +204,12 @@ GameObject* BuildHud() {
     BuildPausePanel(root);
     ui->winPanel = PlacePanel<WinPanel>(root);
     ui->losePanel = PlacePanel<LosePanel>(root);
+    // A full outfit bar opens the offer; the bar is spent only once it is open.
+    Ref<NewOutfitPopup> offer = BuildNewOutfitPopup(root);
+    auto open = [offer] { return offer && offer->OfferNext(); };
+    if (ui->winPanel) ui->winPanel->openNewOutfit = open;
+    if (ui->losePanel) ui->losePanel->openNewOutfit = open;
+    ui->ratePanel = BuildRatePanel(root);
     ui->coinCounter = BuildCoinCanvas(root);
     if (const Prefab* rescue = Prefab::Find("Prefabs/Rescue Pet Panel"))
         ui->rescuePet = Object::Instantiate(rescue, root->transform())->GetComponent<RescuePetPanel>();
@@ -207,6 +217,16 @@ GameObject* BuildHud() {
 }
 
 // ---- main menu ----
+
+/// A red "!" at the top right corner of an entry button, hidden until the menu shows it.
+GameObject* Badge(Button* entry) {
+    Image* dot = B::AddImage(entry->GetComponent<RectTransform>(), "Badge", UiSprites::Get("circle"),
+                             {0.93f, 0.25f, 0.22f, 1}, {70, 70}, {85, 85});
+    dot->SetRaycastTarget(false);
+    B::AddLabel(dot->rectTransform(), "Mark", "!", 50, kWhite, TextAnchor::MiddleCenter, 3)->SetRaycastTarget(false);
+    dot->gameObject()->SetActive(false);
+    return dot->gameObject();
+}
 
 GameObject* BuildMainMenu() {
     Canvas* canvas = Canvas::Create("Main Menu", kMenuOrder);
@@ -248,6 +268,8 @@ GameObject* BuildMainMenu() {
         if (Prefab::Find(screen)) {
             Button* b = B::AddButton(bottom, e.name, e.label, e.color, {210, 200}, {x, 170}, {0.5f, 0.5f}, 42);
             menu->*e.field = b->gameObject();
+            // The general badge on the stats entry.
+            if (e.field == &MenuController::levelupButton) menu->noti = Badge(b);
             if (e.field == &MenuController::petdexButton) {
                 b->onClick.AddListener(Delegate<void()>::Bind(menu, &MenuController::ShowPet));
                 // A red dot while a gained animal waits to be seen; the press clears it.
@@ -265,6 +287,9 @@ GameObject* BuildMainMenu() {
     }
     menu->playButton = B::AddButton(bottom, "Play", "PLAY", B::kGreen, {640, 210}, {0, -140}, {0.5f, 0.5f}, 110);
     menu->playButton->SetShortcut(Input::Action::Submit);
+    PlaceProgressionScreens(menu, root);
+    BuildMenuSettings(menu, root, top);
+    AuthorMenuTutorials(menu);
     BuildQuitDialog(root, menu->playButton.get());
     return canvas->gameObject();
 }
@@ -273,6 +298,9 @@ GameObject* BuildMainMenu() {
 
 void RegisterArenaUiPrefabs() {
     if (!Prefab::Find(WinPanel::kPrefabPath) || !Prefab::Find(LosePanel::kPrefabPath)) RegisterResultPanelPrefabs();
+    RegisterProgressionPrefabs();
+    RegisterTutorialPrefabs();
+    RegisterSidePanelPrefabs();
     Prefab::Register("UI/HUD", [] { return BuildHud(); });
     Prefab::Register("UI/Main Menu", [] { return BuildMainMenu(); });
 }

@@ -21,6 +21,17 @@
 #include "island/FoodHolder.h"
 #include "persistence/DataController.h"
 #include "persistence/SavedKeys.h"
+#include "progression/OutfitManager.h"
+#include "services/AdManager.h"
+#include "services/AdPresenter.h"
+#include "ui/Loading.h"
+#include "ui/NotificationPanel.h"
+#include "ui/TutorialsButton.h"
+#include "ui/progression/ItemOutfitUi.h"
+#include "ui/progression/NewOutfitPopup.h"
+#include "ui/progression/OutfitPopup.h"
+#include "ui/progression/StatsButton.h"
+#include "ui/progression/UpgradeStatsUI.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,6 +40,7 @@
 #include "engine/input/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <fmt/format.h>
 
@@ -65,6 +77,8 @@ constexpr float kEnemyNear = 5.0f;
 constexpr int kStuckDashes = 3;
 constexpr float kStuckMove = 0.2f;
 constexpr int kDetourFrames = 30;
+/// Frames the bot waits on the outfit offer for a video to load.
+constexpr int kOfferPatience = 240;
 
 Vec2 FingerAnchor() {
     return Vec2(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.3f);
@@ -107,6 +121,21 @@ std::string EnemiesOfLevel() {
     return out + "}";
 }
 
+Button* Child(const GameObject* go, const char* name) {
+    const Transform* t = go ? go->transform()->Find(name) : nullptr;
+    return t ? t->gameObject()->GetComponent<Button>() : nullptr;
+}
+
+/// Centre of a button's rectangle on screen.
+bool TapAt(const Component* c) {
+    const auto* rect = c ? c->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return false;
+    const Vec2 at = rect->ScreenCentre();
+    Log::Debug("autoplay: tap \"{}\" at ({:.0f}, {:.0f})", c->gameObject()->name(), at.x, at.y);
+    InputInjector::Tap(at);
+    return true;
+}
+
 } // namespace
 
 AutoPlayer* AutoPlayer::Start(const AutoPlayDef& def) {
@@ -132,8 +161,13 @@ AutoPlayer* AutoPlayer::Start(const AutoPlayDef& def) {
         bot->current_.enemies = EnemiesOfLevel();
         bot->stuckDashes_ = 0;
         bot->detourFrames_ = 0;
-        // From the scene's load: a booster paid at the wheel counts against this level.
-        bot->startCoins_ = bot->sceneCoins_;
+        // The menu's shopping (stats, lab) is the line's `spent`, not the level's; a booster paid at the
+        // wheel counts against this level.
+        bot->TrackCoins();
+        const long spent = bot->spentStats_ + bot->spentLab_;
+        bot->current_.spent = static_cast<int>(spent - bot->spentMark_);
+        bot->spentMark_ = spent;
+        bot->startCoins_ = bot->sceneCoins_ - bot->current_.spent;
         if (const MenuController* menu = MenuController::Manager.get(); menu && menu->listBooster)
             bot->current_.booster = Nimbrel::Scripts::Application::BoosterTypeName(menu->listBooster->granted);
         bot->startFood_ = Food();
@@ -170,9 +204,10 @@ void AutoPlayer::Finish(int code, const std::string& why) {
         int wins = 0;
         for (const Level& l : levels_) wins += l.result == "win" ? 1 : 0;
         const std::string stop = interrupted_.empty() ? "" : ",\"interrupted\":\"" + interrupted_ + "\"";
-        std::printf("{\"summary\":true,\"levels\":%zu,\"wins\":%d,\"losses\":%zu,\"coins\":%d,\"food\":%d%s,\"ok\":%s}\n",
+        std::printf("{\"summary\":true,\"levels\":%zu,\"wins\":%d,\"losses\":%zu,\"coins\":%d,\"food\":%d,"
+                    "\"earned\":%ld,\"spent\":{\"stats\":%ld,\"lab\":%ld,\"other\":%ld}%s,\"ok\":%s}\n",
                     levels_.size(), wins, levels_.size() - static_cast<size_t>(wins), CoinHolder::Coin(), Food(),
-                    stop.c_str(), code == 0 ? "true" : "false");
+                    earned_, spentStats_, spentLab_, spentOther_, stop.c_str(), code == 0 ? "true" : "false");
         std::fflush(stdout);
     }
     if (code != 0) Log::Error("autoplay: {}", why);
@@ -189,14 +224,21 @@ void AutoPlayer::Record() {
     current_.coins = CoinHolder::Coin() - startCoins_;
     current_.food = Food() - startFood_;
     current_.rssKb = ResidentKb();
+    const CharacterData stats = DataController::LoadCharacterData();
+    const int levels[5] = {stats.health, stats.attack, stats.bounce, stats.speed, stats.charge};
+    std::copy(std::begin(levels), std::end(levels), std::begin(current_.stats));
+    current_.outfit = Nimbrel::Application::Manager::OutfitManager::currentOutfit();
     levels_.push_back(current_);
     if (def_.print) {
         // Only replayable figures on stdout: the same seed prints the same lines.
         std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"kills\":%d,\"enemies\":%s,\"coins\":%d,"
-                    "\"food\":%d,\"frames\":%d,\"pet\":\"%s\",\"animals\":%d,\"booster\":\"%s\",\"weapon\":\"%s\"}\n",
+                    "\"food\":%d,\"frames\":%d,\"pet\":\"%s\",\"animals\":%d,\"booster\":\"%s\",\"weapon\":\"%s\","
+                    "\"spent\":%d,\"stats\":[%d,%d,%d,%d,%d],\"outfit\":\"%s\"}\n",
                     current_.level, current_.result.c_str(), current_.seconds, current_.kills, current_.enemies.c_str(),
                     current_.coins, current_.food, current_.frames, DataController::CurrentPet().c_str(),
-                    AutoCollector::OwnedCount(), current_.booster.c_str(), current_.weapon.c_str());
+                    AutoCollector::OwnedCount(), current_.booster.c_str(), current_.weapon.c_str(), current_.spent,
+                    current_.stats[0], current_.stats[1], current_.stats[2], current_.stats[3], current_.stats[4],
+                    current_.outfit.c_str());
         std::fflush(stdout);
     }
     Log::Info("autoplay: level {} resident {} kB", current_.level, current_.rssKb);
@@ -211,6 +253,10 @@ void AutoPlayer::OnSceneLoaded() {
     visitPlanned_ = false;
     sceneSeconds_ = 0.0f;
     tapCooldown_ = kTapFrames;
+    shopDone_ = false;
+    outfitDone_ = false;
+    offerTaps_ = 0;
+    spendingOnStats_ = false;
     // A decided match ends with a reload (next, skip or retry): the level is over.
     if (inMatch_ && decided_) Record();
     sceneCoins_ = CoinHolder::Coin();
@@ -224,6 +270,7 @@ void AutoPlayer::OnEndOfFrame() {
     sceneSeconds_ += Time::unscaledDeltaTime();
     CheckInvariants();
     if (finished_) return;
+    TrackCoins();
     if (inMatch_ && !decided_) {
         current_.seconds += Time::deltaTime();
         levelClock_ += Time::unscaledDeltaTime();
@@ -255,7 +302,22 @@ void AutoPlayer::OnEndOfFrame() {
         return;
     }
     if (holding_) Release();
+    // The loading overlay takes every touch: wait for it to go, as a player would.
+    if (!Object::FindObjectsOfType<Nimbrel::Application::Screens::Loading>().empty()) return;
+    if (HandleMenuTutorial() || HandleOutfitOffer()) return;
     Press();
+}
+
+void AutoPlayer::TrackCoins() {
+    const int now = CoinHolder::Coin();
+    if (lastCoins_ >= 0 && now != lastCoins_) {
+        const int delta = now - lastCoins_;
+        if (delta > 0) earned_ += delta;
+        else if (spendingOnStats_) spentStats_ -= delta;
+        else if (spendingOnLab_) spentLab_ -= delta;
+        else spentOther_ -= delta;
+    }
+    lastCoins_ = now;
 }
 
 void AutoPlayer::CheckInvariants() {
@@ -470,6 +532,9 @@ bool AutoPlayer::TapButton(const Button* button) {
 void AutoPlayer::Press() {
     if (TakeWheel() || tapCooldown_ > 0) return;
     if (UIManager* hud = UIManager::Manager.get()) {
+        // A full outfit bar opens its offer when its run ends: the bot lets it, as a player would.
+        const bool barRunning = Nimbrel::Application::Manager::OutfitManager::currentProgress() >= 100.0f;
+        if (barRunning && (Visible(hud->winPanel.get()) || Visible(hud->losePanel.get()))) return;
         if (WinPanel* win = hud->winPanel.get(); Visible(win)) {
             if (TapButton(win->nextButton.get())) return;
             const Button* bonus = win->button ? win->button->button.get() : nullptr;
@@ -482,16 +547,122 @@ void AutoPlayer::Press() {
             return;
         }
     }
-    // Now and then a visit to the pet screen first: another companion, a merge when affordable.
-    if (!visitPlanned_ && Visible(MenuController::Manager.get())) {
-        visitPlanned_ = true;
-        collector_.OnMenu(static_cast<int>(levels_.size()));
+    if (MenuController* menu = MenuController::Manager.get(); Visible(menu)) {
+        // The rating panel: five stars every other time, later otherwise.
+        if (UIManager* hud = UIManager::Manager.get(); hud && hud->ratePanel && hud->ratePanel->activeInHierarchy()) {
+            TapButton(Child(hud->ratePanel.get(), choice_ % 2 == 0 ? "Card/Rate" : "Card/Later"));
+            return;
+        }
+        if (Shop()) return;
+        // Now and then a visit to the pet screen: another companion, a merge when affordable.
+        if (!visitPlanned_) {
+            visitPlanned_ = true;
+            collector_.OnMenu(static_cast<int>(levels_.size()));
+        }
+        if (collector_.busy()) {
+            spendingOnLab_ = true;
+            if (const RectTransform* r = collector_.NextTap()) TapRect(r);
+            return;
+        }
+        spendingOnLab_ = false;
+        TapButton(menu->playButton.get());
     }
-    if (collector_.busy()) {
-        if (const RectTransform* r = collector_.NextTap()) TapRect(r);
-        return;
+}
+
+
+bool AutoPlayer::HandleMenuTutorial() {
+    TutorialsButton* overlay = TutorialsButton::Existing();
+    if (!overlay || !overlay->gameObject()->activeInHierarchy()) return false;
+    if (tapCooldown_ > 0) return true;
+    tapCooldown_ = kTapFrames;
+    const Button* close = overlay->notificationPanel ? overlay->notificationPanel->close.get() : nullptr;
+    if (choice_ % 3 == 2 && Visible(close)) {
+        Log::Debug("autoplay: closes the tutorial");
+        TapAt(close);
+        return true;
     }
-    if (MenuController* menu = MenuController::Manager.get(); Visible(menu)) TapButton(menu->playButton.get());
+    if (overlay->currentClone) TapAt(overlay->currentClone->GetComponent<Button>());
+    else if (Visible(overlay->button.get())) TapAt(overlay->button.get());
+    return true;
+}
+
+bool AutoPlayer::HandleOutfitOffer() {
+    UIManager* hud = UIManager::Manager.get();
+    if (!hud || tapCooldown_ > 0) return false;
+    for (NewOutfitPopup* offer : Object::FindObjectsOfType<NewOutfitPopup>()) {
+        if (!Visible(offer)) continue;
+        if (Nimbrel::Services::AdPresenter::Current().isPresenting()) return true; // the claim's video plays
+        // Claims once a video is loaded; one that does not come within a few seconds leaves the
+        // offer for later.
+        AdManager* ads = AdManager::Instance();
+        const bool ready = ads && ads->IsRewardedAdReady();
+        ++offerTaps_;
+        if (!ready && offerTaps_ < kOfferPatience) return true;
+        TapButton(Child(offer->gameObject(), ready && offerTaps_ < 2 * kOfferPatience ? "Card/Claim" : "Card/Later"));
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::Shop() {
+    MenuController* menu = MenuController::Manager.get();
+    if (!menu) return false;
+    // Stats: open the screen, buy the cheapest affordable row, close when nothing is affordable.
+    GameObject* stats = menu->levelUpPopup.get();
+    if (stats && stats->activeInHierarchy()) {
+        spendingOnStats_ = true;
+        auto* upgrades = stats->GetComponent<UpgradeStatsUI>();
+        StatsButton* cheapest = nullptr;
+        int best = std::numeric_limits<int>::max();
+        const CharacterData data = DataController::LoadCharacterData();
+        for (const Ref<StatsButton>& b : upgrades ? upgrades->buttons : std::vector<Ref<StatsButton>>{}) {
+            int price = 0;
+            if (!b || !upgrades->GetNextPrice(UpgradeStatsUI::GetCurrentLevel(b->type, data) + 1, b->type, price)) continue;
+            if (price <= CoinHolder::Coin() && price < best) {
+                best = price;
+                cheapest = b.get();
+            }
+        }
+        if (cheapest) TapButton(cheapest->button.get());
+        else {
+            shopDone_ = true;
+            TapButton(Child(stats, "Close"));
+        }
+        return true;
+    }
+    spendingOnStats_ = false;
+    OutfitPopup* outfits = menu->outfitPopup.get();
+    if (outfits && Visible(outfits)) {
+        // Wears the outfit after the worn one, then closes.
+        if (!outfitDone_ && !outfits->itemOutfitUis.empty()) {
+            outfitDone_ = true;
+            const std::string worn = Nimbrel::Application::Manager::OutfitManager::currentOutfit();
+            size_t at = 0;
+            for (size_t i = 0; i < outfits->itemOutfitUis.size(); ++i)
+                if (outfits->itemOutfitUis[i] && outfits->itemOutfitUis[i]->data && outfits->itemOutfitUis[i]->data->name == worn)
+                    at = i;
+            const Ref<ItemOutfitUi>& next = outfits->itemOutfitUis[(at + 1) % outfits->itemOutfitUis.size()];
+            if (next) {
+                outfits->ShowPage(next->page);
+                TapButton(next->button.get());
+                return true;
+            }
+        }
+        outfitDone_ = true;
+        TapButton(Child(outfits->gameObject(), "Close"));
+        return true;
+    }
+    if (!shopDone_ && menu->buttonLevelup && Visible(menu->buttonLevelup.get())) {
+        TapButton(menu->buttonLevelup.get());
+        return true;
+    }
+    // Every fourth menu, a look at the wardrobe.
+    if (!outfitDone_ && choice_ % 4 == 3 && menu->outfitButton && menu->outfitButton->activeInHierarchy()) {
+        outfitDone_ = true;
+        TapButton(menu->outfitButton->GetComponent<Button>());
+        return true;
+    }
+    return false;
 }
 
 } // namespace content

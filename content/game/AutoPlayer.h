@@ -38,11 +38,14 @@ public:
         /// The level row's enemies by kind ("plain", "boss", "bomb", "mage", "shield"), as JSON.
         std::string enemies;
         int coins = 0; ///< balance change, rewards included
+        int spent = 0; ///< coins spent in the menu before the match
         int food = 0;  ///< stock change
         int frames = 0;
         std::string booster = "None"; ///< the booster the wheel granted for this fight
         std::string weapon = "None";  ///< the last weapon swung in this fight
         long rssKb = 0; ///< resident size when the level ended
+        int stats[5] = {0, 0, 0, 0, 0}; ///< health, attack, strength, speed, charge levels at the end
+        std::string outfit;             ///< worn at the end
     };
 
     /// Installs the bot; null when one already runs.
@@ -78,6 +81,14 @@ private:
     /// With a weapon in hand: walks to the enemy holding, lets go within reach to swing.
     void Swing(::Character* hero, float dist, const engine::Vec3& dir);
     bool TutorialOpen() const;
+    /// The menu's tutorial overlay: follows its steps, or every third menu closes it.
+    bool HandleMenuTutorial();
+    /// The new-outfit offer: claims it with the video, or leaves it when no video comes.
+    bool HandleOutfitOffer();
+    /// In the menu: buys the cheapest affordable stat through the stats screen, sometimes
+    /// changes outfit, then plays. True while it has something to do before play.
+    bool Shop();
+    void TrackCoins();
     void CheckInvariants();
     void Finish(int code, const std::string& why);
     void Record();
@@ -103,6 +114,17 @@ private:
     bool finished_ = false;
     AutoCollector collector_;
     bool visitPlanned_ = false; ///< this menu's pet-screen visit is decided
+    bool shopDone_ = false;      ///< this menu's stats shopping is over
+    bool outfitDone_ = false;    ///< this menu's outfit visit is over
+    int offerTaps_ = 0;          ///< claim presses on the offer shown
+    int lastCoins_ = -1;
+    long earned_ = 0;
+    long spentStats_ = 0;
+    long spentLab_ = 0;
+    long spentOther_ = 0;
+    long spentMark_ = 0; ///< spending counted into the levels before
+    bool spendingOnStats_ = false; ///< the stats screen is open: a drop in the balance is a stat bought
+    bool spendingOnLab_ = false;   ///< a pet-screen visit runs: a drop is a merge
     int exitCode_ = 0;
     std::string failure_;
     std::string interrupted_;

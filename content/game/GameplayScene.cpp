@@ -16,6 +16,8 @@
 #include "battle/levels/MapController.h"
 #include "battle/levels/MapGenerator.h"
 #include "ui/BoosterList.h"
+#include "ui/Loading.h"
+#include "ui/progression/NewOutfitPopup.h"
 #include "ui/MenuController.h"
 #include "battle/match/Slow.h"
 #include "foundation/MonoEx.h"
@@ -54,6 +56,7 @@ Camera* BuildCamera() {
     Camera* camera = cam->AddComponent<Camera>();
     camera->SetFieldOfView(60.0f);
     camera->SetFarClipPlane(120.0f);
+    camera->SetCullingMask(~(1u << NewOutfitPopup::kPreviewLayer)); // the offer's stage films itself
     cam->transform()->SetPosition(MapController::kHeroStart + CameraFollow::OffsetAt(14.0f));
     cam->transform()->LookAt(MapController::kHeroStart);
     auto* group = GameObject::Create("Target Group")->AddComponent<CameraTargetGroup>();
@@ -135,6 +138,15 @@ void GameplayScene::Build(Scene&) {
     // The companion waits beside the hero's start, turned the same way, until the match begins.
     if (const Prefab* pet = Prefab::Find(kPetPath))
         Object::Instantiate(pet, MapController::kHeroStart + Vec3(-1.6f, 0.0f, -0.6f), QuatIdentity);
+    // The run's first arrival in the menu shows the loading overlay, which asks for the app-open
+    // advertisement; it survives the loads after it and removes itself.
+    static bool loadingShown = false;
+    if (const Prefab* loading = Resources::LoadPrefab(Nimbrel::Application::Screens::Loading::kPrefabPath);
+        loading && !loadingShown) {
+        loadingShown = true;
+        if (auto* l = Object::Instantiate(loading)->GetComponent<Nimbrel::Application::Screens::Loading>())
+            l->isFirstLoading = true;
+    }
     const Prefab* menuPrefab = Resources::LoadPrefab(kMenuPath);
     GameObject* menuObject = menuPrefab ? Object::Instantiate(menuPrefab) : nullptr;
     MenuController* menu = menuObject ? menuObject->GetComponentInChildren<MenuController>() : nullptr;

@@ -319,6 +319,14 @@ const std::vector<HumanoidLook>& HumanoidRig::Outfits() {
             {.name = "Gentleman", .shirt = heroBlueDark, .pants = charcoal, .hat = H::TopHat, .hatColor = charcoal},
             {.name = "Sporty", .shirt = heroBlue, .pants = white, .shoes = white, .hat = H::Cap,
              .hatColor = heroBlueDark},
+            {.name = "Gladiator", .skin = skinTan, .hair = hairDark, .shirt = enemyRed, .pants = woodDark,
+             .belt = gold, .hat = H::Helmet, .hatColor = gold, .cape = true, .capeColor = enemyRed,
+             .chestPlate = true, .bracers = true, .greaves = true, .armour = goldDark},
+            {.name = "Lumberjack", .hair = hairBrown, .shirt = enemyRed, .pants = heroBlueDark, .shoes = woodDark,
+             .belt = woodDark, .hat = H::Beanie, .hatColor = charcoal},
+            {.name = "Samurai", .hair = hairDark, .shirt = bossPurple, .pants = charcoal, .belt = white,
+             .hairStyle = HairStyle::Long, .hat = H::Bandana, .hatColor = white, .shoulderPads = true,
+             .armour = charcoal},
         };
     }();
     return outfits;

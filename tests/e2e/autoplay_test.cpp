@@ -78,6 +78,19 @@ TEST_F(AutoplayTest, TenLevelsInARowTakeEveryPanelPathAndReplayExactly) {
         EXPECT_LT(l["seconds"].get<double>(), 600.0);
     }
     EXPECT_GE(a.levels.back()["level"].get<int>(), 4) << "the bot keeps winning early levels";
+    // It spends like a player: stats bought, the wallet accounting for every coin, an outfit
+    // claimed once the bar has filled (four wins).
+    const auto& stats = a.levels.back()["stats"];
+    ASSERT_EQ(stats.size(), 5u);
+    int bought = 0;
+    for (const auto& s : stats) bought += s.get<int>();
+    EXPECT_GT(bought, 5);
+    const int spent = a.summary["spent"]["stats"].get<int>() + a.summary["spent"]["lab"].get<int>() +
+                      a.summary["spent"]["other"].get<int>();
+    EXPECT_GT(spent, 0);
+    EXPECT_EQ(a.summary["coins"].get<int>(), 200 + a.summary["earned"].get<int>() - spent)
+        << "a fresh wallet, plus what came in, minus what went out";
+    EXPECT_NE(a.levels.back()["outfit"].get<std::string>(), "Default") << "an offered outfit is claimed and worn";
     // The same seed from the same fresh start replays the same run, frame for frame.
     const std::string again = dir_ + "/again";
     std::filesystem::create_directories(again);
@@ -99,7 +112,9 @@ TEST_F(AutoplayTest, LevelCoinsAndOutfitProgressSurviveARestart) {
     const GameRun second = Autoplay(dir_, "--autoplay 1 --seed 5");
     ASSERT_EQ(second.levels.size(), 1u) << second.output;
     EXPECT_EQ(second.levels[0]["level"].get<int>(), level + 1) << "the game goes on where it stopped";
-    EXPECT_EQ(second.summary["coins"].get<int>(), coins + second.levels[0]["coins"].get<int>());
+    EXPECT_EQ(second.summary["coins"].get<int>(),
+              coins - second.levels[0]["spent"].get<int>() + second.levels[0]["coins"].get<int>())
+        << "the menu's spending before the match, then the level's pay";
     ASSERT_TRUE(engine::Prefs::Open(dir_ + "/prefs.db"));
     EXPECT_GT(engine::Prefs::GetFloat("currentOutfitProgress", -1.0f), outfit);
     engine::Prefs::Close();

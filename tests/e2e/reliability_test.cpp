@@ -2,6 +2,8 @@
 #include "engine/platform/Prefs.h"
 #include "tests/e2e/GameDirTest.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -106,7 +108,16 @@ TEST_F(ReliabilityTest, KilledInTheMiddleOfALevelKeepsTheLevelsPlayedBeforeIt) {
         coins += std::stoi(l.substr(at + 8));
     }
     ASSERT_TRUE(Prefs::Open(db));
-    EXPECT_GE(Prefs::GetInt("total_coin"), coins) << "every reward paid before the kill is kept";
+    // The bot spends in the menus on stat levels: what the saved levels cost counts as kept.
+    const char* assets = std::getenv("NIMBREL_ASSETS");
+    ASSERT_NE(assets, nullptr) << "NIMBREL_ASSETS names the asset folder (ctest sets it)";
+    const auto rows = nlohmann::json::parse(std::ifstream(std::string(assets) + "/Tables/Hero.json"))["data"];
+    const auto levels = nlohmann::json::parse(Prefs::GetString("character_data", "{}"));
+    int bought = 0;
+    for (const auto& [stat, price] : {std::pair{"health", "PriceHealth"}, {"attack", "PriceAttack"}, {"speed", "PriceSpeed"},
+                                      {"charge", "PriceCharge"}, {"bounce", "PriceStrength"}})
+        for (int i = 1; i <= levels.value(stat, 0); ++i) bought += rows[static_cast<size_t>(i)][price].get<int>();
+    EXPECT_GE(Prefs::GetInt("total_coin") + bought, coins) << "every reward paid before the kill is kept";
     EXPECT_GE(Prefs::GetInt("current_level_display"), 1);
     const int level = Prefs::GetInt("current_level_display");
     Prefs::Close();

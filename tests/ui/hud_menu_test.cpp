@@ -305,10 +305,13 @@ TEST_F(HudMenuTest, EnemiesLeftCountsAtOnceAndFollowsKillsAndArrivals) {
 TEST_F(HudMenuTest, EntryButtonsFollowLevelsAndOutfits) {
     {
         MenuController* bare = Menu();
-        EXPECT_EQ(bare->levelupButton.get(), nullptr) << "no entry without its screen";
+        EXPECT_EQ(bare->petdexButton.get(), nullptr) << "no entry without its screen";
+        EXPECT_EQ(bare->buildButton.get(), nullptr);
+        EXPECT_NE(bare->levelupButton.get(), nullptr) << "the stats and outfit screens exist";
+        EXPECT_NE(bare->outfitButton.get(), nullptr);
         Destroy(bare);
     }
-    for (const char* screen : {"UI/Stats", "UI/Pet Book", "UI/Build", "UI/Outfit"})
+    for (const char* screen : {"UI/Pet Book", "UI/Build"})
         Prefab::Register(screen, [] { return GameObject::Create("Screen"); });
     struct Case {
         int display;

@@ -3,6 +3,7 @@
 // scenario tests that play it as a player would.
 #include "battle/fighters/Character.h"
 #include "battle/match/GameConfig.h"
+#include "ui/Loading.h"
 #include "ui/MenuController.h"
 #include "ui/UIManager.h"
 #include "content/game/GameScenes.h"
@@ -77,7 +78,9 @@ protected:
     }
     static bool MenuUp() {
         const MenuController* menu = MenuController::Manager.get();
-        return menu && Shown(menu->playButton.get()) && menu->playButton->interactable();
+        // The run's first menu comes under the loading overlay, which takes the keys until it goes.
+        const bool loading = !engine::Object::FindObjectsOfType<Nimbrel::Application::Screens::Loading>().empty();
+        return menu && !loading && Shown(menu->playButton.get()) && menu->playButton->interactable();
     }
 
     /// Holds the arrow keys towards `d` (world x, z): up is +z, right is +x, diagonals when both

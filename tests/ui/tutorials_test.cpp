@@ -1,0 +1,205 @@
+// The tutorial overlay and the menu's first-time sequences.
+#include "ui/MenuController.h"
+#include "ui/NotificationPanel.h"
+#include "ui/TutorialsButton.h"
+#include "content/game/ArenaUiPrefabs.h"
+#include "content/game/TutorialPrefabs.h"
+#include "persistence/DataController.h"
+#include "progression/OutfitManager.h"
+#include "tests/engine/ui/UiFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Button.h"
+
+#include <string>
+
+using namespace engine;
+using Nimbrel::Application::Manager::OutfitManager;
+
+namespace {
+
+class TutorialsTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        OutfitManager::Reset();
+        content::RegisterArenaUiPrefabs();
+    }
+    void TearDown() override {
+        OutfitManager::Reset();
+        UiTest::TearDown();
+    }
+    /// A menu at `display`, built and started.
+    MenuController* Menu(int display) {
+        DataController::SetCurrentLevelDisplay(display);
+        GameObject* go = Object::Instantiate(Prefab::Find("UI/Main Menu"));
+        Step(); // Start
+        return go->GetComponent<MenuController>();
+    }
+    void Close(MenuController* menu) {
+        Object::Destroy(menu->gameObject());
+        if (TutorialsButton* t = TutorialsButton::Existing()) Object::Destroy(t->gameObject());
+        Step();
+    }
+    static bool OverlayUp() {
+        TutorialsButton* t = TutorialsButton::Existing();
+        return t && t->gameObject()->activeSelf();
+    }
+    /// A plain button counting its presses.
+    Button* Target(const char* name, Vec2 pos, int& count) {
+        if (!canvas) canvas = MakeCanvas(5);
+        return CountingButton(canvas->rectTransform(), name, {200, 120}, pos, count);
+    }
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(TutorialsTest, SequencesStartAtTheirLevelsOnceAndNeverAgain) {
+    struct Case {
+        int display;
+        bool statsDone; // the saved flag before the menu starts
+        bool runs;
+        bool statsDoneAfter;
+    };
+    const Case cases[] = {
+        {0, false, false, false}, {1, false, false, false}, // the pet sequence waits for the pet book
+        {2, false, false, false},                           // the merge one for the lab
+        {3, false, true, true},   {3, true, false, true},   {4, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("display " + std::to_string(c.display));
+        DataController::SetIsShowTutorialsStats(c.statsDone);
+        MenuController* menu = Menu(c.display);
+        Step(2);
+        EXPECT_EQ(menu->isShowTutorials, c.runs);
+        EXPECT_EQ(OverlayUp(), c.runs);
+        EXPECT_EQ(DataController::IsShowTutorialsStats(), c.statsDoneAfter);
+        EXPECT_FALSE(DataController::IsShowTutorialsPet()) << "no pet steps: the flag waits for them";
+        Close(menu);
+    }
+}
+
+TEST_F(TutorialsTest, TheStatsSequenceWalksThroughTheScreenAndEnds) {
+    DataController::SetIsShowTutorialsStats(false);
+    MenuController* menu = Menu(3);
+    Step(2);
+    TutorialsButton* overlay = TutorialsButton::Existing();
+    ASSERT_NE(overlay, nullptr);
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(OverlayUp());
+        EXPECT_TRUE(overlay->notificationPanel->gameObject()->activeSelf()) << "every stats step has a hint";
+        overlay->button->onClick.Invoke(); // the framed control is pressed through the overlay
+        if (step == 0) {
+            EXPECT_TRUE(menu->levelUpPopup->activeSelf()) << "the real button ran";
+        }
+        StepSeconds(0.8f);
+    }
+    EXPECT_FALSE(menu->isShowTutorials);
+    EXPECT_FALSE(OverlayUp());
+    EXPECT_FALSE(menu->levelUpPopup->activeSelf()) << "the last step pressed BACK";
+    Close(menu);
+}
+
+TEST_F(TutorialsTest, ClosingTheHintStopsTheSequenceWhereverItRuns) {
+    for (bool onAnotherHost : {false, true}) {
+        SCOPED_TRACE(onAnotherHost ? "on the match" : "on the menu");
+        MenuController* menu = Menu(5);
+        int pressed = 0;
+        Button* a = Target("A", {0, 300}, pressed);
+        Button* b = Target("B", {0, -300}, pressed);
+        MenuController::Tutorials first, second;
+        first.button = a;
+        first.text = "Press A";
+        second.button = b;
+        auto* host = GameObject::Create("Match")->AddComponent<Button>();
+        menu->StartTutorials({first, second}, onAnotherHost ? host : nullptr);
+        Step(2);
+        TutorialsButton* overlay = TutorialsButton::Existing();
+        ASSERT_TRUE(OverlayUp());
+        overlay->notificationPanel->close->onClick.Invoke();
+        EXPECT_EQ(pressed, 0) << "closing runs onClose, not the control";
+        EXPECT_FALSE(menu->isShowTutorials);
+        overlay->button->onClick.Invoke(); // a late completion of the closed step
+        StepSeconds(0.5f);
+        EXPECT_FALSE(OverlayUp()) << "the stopped routine does not go on to the next step";
+        Object::Destroy(host->gameObject());
+        Object::Destroy(canvas->gameObject());
+        canvas = nullptr;
+        Close(menu);
+    }
+}
+
+TEST_F(TutorialsTest, StepsWithoutTextGoneTargetsAndClones) {
+    MenuController* menu = Menu(5);
+    int pressed = 0;
+    Button* a = Target("A", {0, 300}, pressed);
+    Button* b = Target("B", {0, -300}, pressed);
+    MenuController::Tutorials plain, gone, cloneA, cloneB;
+    plain.button = a; // no text: frame and hand only
+    gone.button = Target("Gone", {0, 0}, pressed);
+    Object::Destroy(gone.button.get());
+    Step();
+    cloneA.button = a;
+    cloneA.isClone = true;
+    cloneA.text = "Press A";
+    cloneB.button = b;
+    cloneB.isClone = true;
+    menu->StartTutorials({plain, gone, cloneA, cloneB});
+    Step(2);
+    TutorialsButton* overlay = TutorialsButton::Existing();
+    ASSERT_TRUE(OverlayUp());
+    EXPECT_FALSE(overlay->notificationPanel->gameObject()->activeSelf()) << "a step without text shows no panel";
+    const Vec2 at = Center(a);
+    EXPECT_NEAR(Center(overlay->rectTransform.get()).y, at.y, 1.0f) << "the frame is over the control";
+    EXPECT_NEAR(Center(overlay->hand.get()).y, at.y, 1.0f);
+    overlay->button->onClick.Invoke();
+    EXPECT_EQ(pressed, 1);
+    Step(3); // the gone step is skipped with a log line, the first clone shows
+    ASSERT_TRUE(OverlayUp());
+    ASSERT_TRUE(overlay->currentClone);
+    GameObject* firstCopy = overlay->currentClone.get();
+    firstCopy->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_EQ(pressed, 2) << "the copy keeps the control's own action";
+    Step(3);
+    ASSERT_TRUE(overlay->currentClone);
+    EXPECT_NE(overlay->currentClone.get(), firstCopy);
+    EXPECT_FALSE(Ref<GameObject>(firstCopy)) << "one copy on screen at a time";
+    overlay->currentClone->GetComponent<Button>()->onClick.Invoke();
+    Step(3);
+    EXPECT_FALSE(menu->isShowTutorials);
+    Close(menu);
+}
+
+TEST_F(TutorialsTest, AnOverlayTemplateWithoutTheOverlayLeavesTutorialsOff) {
+    Prefab::Register(TutorialsButton::kPrefabPath, [] { return GameObject::Create("Broken"); });
+    DataController::SetIsShowTutorialsStats(false);
+    MenuController* menu = Menu(3);
+    Step(2);
+    EXPECT_EQ(TutorialsButton::Instance(), nullptr);
+    EXPECT_FALSE(menu->isShowTutorials);
+    EXPECT_FALSE(DataController::IsShowTutorialsStats()) << "not shown: still owed";
+    Close(menu);
+    content::RegisterTutorialPrefabs();
+}
+
+TEST_F(TutorialsTest, TheStatsScreenOpensItselfAfterALossFromTheFifthMenu) {
+    struct Case {
+        int display;
+        bool opens;
+        int keyAfter;
+    };
+    for (const Case c : {Case{3, false, 1}, Case{4, true, 0}}) {
+        SCOPED_TRACE(c.display);
+        DataController::SetIsShowTutorialsStats(true);
+        Prefs::SetInt("is_play_again", 1);
+        MenuController* menu = Menu(c.display);
+        EXPECT_EQ(menu->levelUpPopup->activeSelf(), c.opens);
+        EXPECT_EQ(Prefs::GetInt("is_play_again"), c.keyAfter);
+        Close(menu);
+    }
+}
+
+} // namespace
