@@ -175,10 +175,7 @@ GameObject* BuildStats() {
         p->playerStatsPanel->SetActive(false);
         p->OnChangeTab();
     });
-    // The pet's tab waits for a pet catalogue.
-    petTab->gameObject()->SetActive(static_cast<bool>(PlayerStatsPopup::petAttackOf));
-    pet->gameObject()->SetActive(static_cast<bool>(PlayerStatsPopup::petAttackOf));
-    if (!PlayerStatsPopup::petAttackOf) heroTab->GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
+
 
     // The upgrades: three over two, the coin price or the video label on each.
     RectTransform* row = B::AddRect(root, "Upgrades", {1080, 560}, {0, 330}, {0.5f, 0});
@@ -210,9 +207,6 @@ ItemOutfitUi* BuildCell(RectTransform* page, int slot) {
 
 /// Each cell's picture (the outfit's model icon) and its name under it, once its data is set.
 void DecorateCells(OutfitPopup* popup) {
-    // The process's first icon render comes out blank (seen with the offscreen driver): spend it
-    // on a throwaway picture.
-    ModelIcons::Outfit("Default", 8);
     for (const Ref<ItemOutfitUi>& c : popup->itemOutfitUis) {
         if (!c || !c->data) continue;
         if (auto icon = ModelIcons::Outfit(c->data->name, 256); icon && c->outfitImage) {

@@ -222,7 +222,10 @@ TEST_F(ProgressionTest, ValuesTabShowsScaledStatsAndLevelPercentages) {
         EXPECT_EQ(popup->playerSPDText->GetText(), c.pct);
         EXPECT_EQ(popup->playerCHRText->GetText(), c.pct);
     }
-    // The pet's attack once a catalogue answers, scaled the same way.
+    // The companion's attack from the species catalogue, scaled the same way; an answer put in
+    // its place wins.
+    DataController::SetCurrentPet("tiger");
+    EXPECT_EQ(popup->petATKText->GetText(), "10");
     PlayerStatsPopup::petAttackOf = [](const std::string& s) -> std::optional<float> {
         if (s == "cat") return 2.5f;
         return std::nullopt;

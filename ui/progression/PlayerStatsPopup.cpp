@@ -1,6 +1,7 @@
 #include "ui/progression/PlayerStatsPopup.h"
 
 #include "battle/fighters/Character.h"
+#include "collection/AnimalData.h"
 #include "battle/match/GameConfig.h"
 #include "foundation/Events.h"
 #include "foundation/Text.h"
@@ -71,8 +72,11 @@ void PlayerStatsPopup::UpdatePlayerStats() {
 
 void PlayerStatsPopup::UpdatePetStats() {
     const std::string pet = DataController::CurrentPet();
-    if (pet.empty() || !petAttackOf) return;
-    const std::optional<float> attack = petAttackOf(pet);
+    if (pet.empty()) return;
+    // The species catalogue answers unless a test (or a scene without it) put its own answer in.
+    std::optional<float> attack;
+    if (petAttackOf) attack = petAttackOf(pet);
+    else if (const AnimalData* a = AnimalData::GetAnimals(pet)) attack = a->attack;
     if (!attack) return;
     const float factor = GameConfig::Manager ? GameConfig::Manager->healthPercent : 10.0f;
     SetLabel(petATKText, Whole(*attack * factor));

@@ -25,8 +25,8 @@ public:
     /// Which page the tab toggles made active decides which tab shows.
     engine::Ref<engine::GameObject> playerStatsPanel, petStatsPanel;
 
-    /// The companion's attack in internal units by species name; none for an unknown species or
-    /// while no animal catalogue is loaded (the label is then left as it is).
+    /// Replaces the species catalogue's answer for the companion's attack (internal units); none
+    /// leaves the label as it is. Unset: "Animals Data/<name>".
     static inline std::function<std::optional<float>(const std::string&)> petAttackOf;
 
     void ShowStats();
