@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/BrowserLoop.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
@@ -114,43 +115,62 @@ int main(int argc, char** argv) {
     }
 
     // ---- run ----
+    auto failed = [&rc](const char* what) {
+        std::printf("{\"error\":\"exception: %s\"}\n", what);
+        Log::Error("nimbrel: uncaught exception: {}", what);
+        CrashReport::WriteForException(what);
+        rc = 1;
+    };
+    // What follows the loop: the run's outcome, then de-init. Returns the exit code.
+    auto finish = [&](int frames) {
+        Log::Info("nimbrel stopping after {} frames", frames);
+        rc = ReplaySession::End(rc, frames);
+        if (rc == 0 && !opt.screenshot.empty() &&
+            !(Window::Get() && Window::Get()->SaveScreenshot(opt.screenshot)))
+            rc = 1;
+        if (const int sig = StopSignals::received()) {
+            if (bot) bot->Interrupt(StopSignals::Name(sig));
+            rc = StopSignals::ExitCode(sig);
+        }
+        if (bot) {
+            if (rc == 0 && !bot->finished()) {
+                std::printf("{\"error\":\"the run ended after %d frames with %zu of %d levels played\"}\n",
+                            frames, bot->levels().size(), opt.autoplayLevels);
+                rc = 1;
+            }
+            if (rc == 0) rc = bot->exitCode();
+            content::AutoPlayer::Stop();
+        }
+
+        // ---- de-init ----
+        Nimbrel::Services::ServiceClock::Get().StopPosting();
+        Application::Shutdown();
+        Nimbrel::Services::AdPresenter::Set(nullptr);
+        UiSystem::Uninstall();
+        AudioMixer::Uninstall();
+        RenderSystem::Shutdown();
+        Window::Destroy();
+        CrashReport::Uninstall();
+        Prefs::Close();
+        return rc;
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frames; this never returns and main's locals stay alive for the loop.
+    if (rc == 0)
+        BrowserLoop::Run([&](int frames, const char* error) {
+            if (error) failed(error);
+            std::exit(finish(frames));
+        });
+    return finish(0);
+#else
     int frames = 0;
     if (rc == 0) {
         try {
             frames = Application::Run();
         } catch (const std::exception& e) {
-            std::printf("{\"error\":\"exception: %s\"}\n", e.what());
-            Log::Error("nimbrel: uncaught exception: {}", e.what());
-            CrashReport::WriteForException(e.what());
-            rc = 1;
+            failed(e.what());
         }
     }
-    Log::Info("nimbrel stopping after {} frames", frames);
-    rc = ReplaySession::End(rc, frames);
-    if (rc == 0 && !opt.screenshot.empty() && !(Window::Get() && Window::Get()->SaveScreenshot(opt.screenshot))) rc = 1;
-    if (const int sig = StopSignals::received()) {
-        if (bot) bot->Interrupt(StopSignals::Name(sig));
-        rc = StopSignals::ExitCode(sig);
-    }
-    if (bot) {
-        if (rc == 0 && !bot->finished()) {
-            std::printf("{\"error\":\"the run ended after %d frames with %zu of %d levels played\"}\n", frames,
-                        bot->levels().size(), opt.autoplayLevels);
-            rc = 1;
-        }
-        if (rc == 0) rc = bot->exitCode();
-        content::AutoPlayer::Stop();
-    }
-
-    // ---- de-init ----
-    Nimbrel::Services::ServiceClock::Get().StopPosting();
-    Application::Shutdown();
-    Nimbrel::Services::AdPresenter::Set(nullptr);
-    UiSystem::Uninstall();
-    AudioMixer::Uninstall();
-    RenderSystem::Shutdown();
-    Window::Destroy();
-    CrashReport::Uninstall();
-    Prefs::Close();
-    return rc;
+    return finish(frames);
+#endif
 }

@@ -1,4 +1,8 @@
 # Every third-party library, found once; modules link the imported targets below.
+if(EMSCRIPTEN)
+  include(WebDependencies)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)

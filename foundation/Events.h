@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/core/AtomicSharedPtr.h"
 #include "engine/core/Event.h"
 #include "foundation/Node.h"
 #include "engine/core/MathTypes.h"
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -59,7 +59,7 @@ private:
             if (list_.compare_exchange_weak(seen, desired)) return;
         }
     }
-    std::atomic<std::shared_ptr<const List>> list_;
+    engine::AtomicSharedPtr<const List> list_;
 };
 
 /// The game's static bus of 21 notifications (a Node used only through its static members).

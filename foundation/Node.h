@@ -9,7 +9,7 @@
 namespace engine {
 class Mesh;
 class Texture;
-class UiMaterial;
+struct UiMaterial;
 } // namespace engine
 
 namespace Nimbrel {

@@ -16,9 +16,24 @@ ServiceClock& ServiceClock::Get() {
     return *clock;
 }
 
-ServiceClock::ServiceClock() : worker_([this] { Worker(); }) {
+ServiceClock::ServiceClock() {
+#ifndef NIMBREL_INLINE_SERVICE_WORK
+    worker_ = std::thread([this] { Worker(); });
     worker_.detach();
+#endif
     SetHeadlessDelayFrames(ServiceSettings::Get().headlessDelayFrames);
+}
+
+void ServiceClock::Enqueue(std::packaged_task<void()> task) {
+#ifdef NIMBREL_INLINE_SERVICE_WORK
+    task(); // no worker: the work is done now, its answer still comes when it is due
+#else
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(task));
+    }
+    cv_.notify_one();
+#endif
 }
 
 void ServiceClock::Worker() {
@@ -51,20 +66,15 @@ void ServiceClock::Submit(std::function<void()> work, std::function<void()> done
             std::lock_guard lock(mutex_);
             if (posting_) engine::MainThreadDispatcher::Post(std::move(d));
         });
-        {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(posting));
-        }
-        cv_.notify_one();
+        Enqueue(std::move(posting));
         return;
     }
     std::shared_future<void> f = task.get_future().share();
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(task));
         jobs_.push_back({f, std::move(done), engine::Time::frameCount() + delayFrames_, 0.0});
     }
-    cv_.notify_one();
+    Enqueue(std::move(task));
 }
 
 void ServiceClock::After(float seconds, std::function<void()> done) {

@@ -13,7 +13,9 @@ namespace Nimbrel::Services {
 /// Runs SDK work on a worker thread and hands each answer to the main thread.
 /// In a window the answer is delivered as soon as the work ends (through MainThreadDispatcher).
 /// Headless, it is delivered exactly `headlessDelayFrames` frames after the request, waiting for the
-/// worker if needed, so a seeded headless run replays whatever the threads' timing.
+/// worker if needed, so a seeded headless run replays whatever the threads' timing. The browser
+/// build (NIMBREL_INLINE_SERVICE_WORK) has no worker: the work runs inside Submit and the answers
+/// keep the same delivery, so nothing waits on the browser's main thread.
 class ServiceClock : public engine::EngineSystem {
 public:
     static ServiceClock& Get();
@@ -43,6 +45,8 @@ private:
         double dueTime;
     };
     void Worker();
+    /// Hands the task to the worker, or runs it at once where work runs inline (the browser build).
+    void Enqueue(std::packaged_task<void()> task);
     std::vector<Job> jobs_;
     std::vector<std::packaged_task<void()>> queue_;
     mutable std::mutex mutex_;

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/core/CoroutineCompat.h"
 #include <cstddef>
 #include <cstdint>
 #include <exception>

@@ -34,6 +34,7 @@ struct Store {
     bool open = false;
     bool persistent = false;
     int lockFd = -1;
+    uint64_t commits = 0; ///< writes, deletes and checkpoints that reached the database
     PrefsRangeFn range = nullptr;
 } S;
 
@@ -262,7 +263,10 @@ bool WriteRow(std::string_view key) {
     if (it != S.cache.end()) PrefsCodec::Bind(st, 2, it->second);
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        ++S.commits;
+        return true;
+    }
     const std::string why = Reason(rc);
     if (S.pending.empty()) Log::Error("prefs: writing \"{}\" failed ({}); progress is kept in memory and retried", key, why);
     S.problem = "saving to the disk failed";
@@ -395,6 +399,7 @@ void Prefs::Close() {
 
 bool Prefs::isOpen() { return S.open; }
 bool Prefs::isPersistent() { return S.persistent; }
+uint64_t Prefs::commitCount() { return S.commits; }
 bool Prefs::isSaving() { return S.persistent && S.pending.empty() && S.problem.empty(); }
 const std::string& Prefs::problem() { return S.problem; }
 const std::string& Prefs::path() { return S.path; }
@@ -446,7 +451,10 @@ bool Prefs::DeleteAll() {
     S.pending.clear();
     if (!S.db) return false;
     int rc = SQLITE_OK;
-    if (Exec("DELETE FROM prefs", &rc)) return true;
+    if (Exec("DELETE FROM prefs", &rc)) {
+        ++S.commits;
+        return true;
+    }
     // Each key is deleted on its own at the retry.
     S.pending = std::move(gone);
     Log::Error("prefs: clearing the store failed ({})", Reason(rc));
@@ -457,7 +465,9 @@ bool Prefs::DeleteAll() {
 bool Prefs::Save() {
     if (!S.db) return false;
     const bool flushed = FlushPending();
-    return Exec("PRAGMA wal_checkpoint(PASSIVE)") && flushed;
+    const bool checkpointed = Exec("PRAGMA wal_checkpoint(PASSIVE)");
+    if (checkpointed) ++S.commits;
+    return checkpointed && flushed;
 }
 
 void Prefs::ForEach(const std::function<void(const std::string&, Type)>& fn) {

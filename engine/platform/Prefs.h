@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/platform/PrefsCodec.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ public:
     static bool DeleteAll();
     /// Retries pending writes and checkpoints the write-ahead log into the database file.
     static bool Save();
+    /// Counts the writes, deletes and checkpoints that reached the database since start: the
+    /// browser build copies its files to the browser's storage when it changes.
+    static uint64_t commitCount();
     /// Every stored key with its type, in key order.
     static void ForEach(const std::function<void(const std::string&, Type)>& fn);
 };

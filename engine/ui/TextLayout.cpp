@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -60,8 +61,20 @@ bool ParseColor(std::string_view v, Color& out) {
 }
 
 bool ParseNumber(std::string_view v, float& out) {
+#if defined(__cpp_lib_to_chars)
     auto r = std::from_chars(v.data(), v.data() + v.size(), out);
     return r.ec == std::errc() && r.ptr == v.data() + v.size();
+#else
+    // The browser build's standard library parses no floats with from_chars. strtof takes more
+    // (signs, spaces, hex, inf): only plain decimal forms are passed to it.
+    if (v.empty() || v.size() > 31 || v.find_first_not_of("0123456789.eE-+") != std::string_view::npos) return false;
+    char buf[32];
+    v.copy(buf, v.size());
+    buf[v.size()] = 0;
+    char* end = nullptr;
+    out = std::strtof(buf, &end);
+    return end == buf + v.size();
+#endif
 }
 
 bool IsSpace(const TextItem& it) { return it.sprite < 0 && (it.codepoint == ' ' || it.codepoint == '\n'); }

@@ -1,0 +1,53 @@
+// The page's file system: the assets and fonts are preloaded (nimbrel.data); the saved state lives
+// under /persist, a folder backed by the browser's IndexedDB, read before main starts and copied
+// back after every frame that committed something (BrowserLoop calls Module.syncStorage). A browser
+// that refuses storage (private mode, storage off) leaves /persist in memory for this visit.
+Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+  ENV['XDG_DATA_HOME'] = '/persist';
+  ENV['NIMBREL_ASSETS'] = '/assets';
+  FS.mkdir('/persist');
+  var off = function (why) {
+    Module['storageOff'] = true;
+    console.warn('nimbrel: no browser storage (' + why + '); progress lasts until the page is closed');
+  };
+  try {
+    FS.mount(IDBFS, {}, '/persist');
+  } catch (e) {
+    off(e);
+    return;
+  }
+  addRunDependency('persist');
+  FS.syncfs(true, function (err) {
+    if (err) off(err);
+    removeRunDependency('persist');
+  });
+});
+
+(function () {
+  var busy = false, again = false;
+  // Copies /persist to IndexedDB; a request made while a copy runs starts another one after it.
+  Module['syncStorage'] = function (done) {
+    if (Module['storageOff']) {
+      if (done) done();
+      return;
+    }
+    if (done) (Module['syncWaiters'] = Module['syncWaiters'] || []).push(done);
+    if (busy) {
+      again = true;
+      return;
+    }
+    busy = true;
+    FS.syncfs(false, function (err) {
+      busy = false;
+      if (err) console.warn('nimbrel: saving to browser storage failed: ' + err);
+      if (again) {
+        again = false;
+        Module['syncStorage']();
+        return;
+      }
+      var waiters = Module['syncWaiters'] || [];
+      Module['syncWaiters'] = [];
+      waiters.forEach(function (f) { f(); });
+    });
+  };
+})();
