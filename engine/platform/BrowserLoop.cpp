@@ -71,6 +71,8 @@ void Frame() {
             S.lastScene = scene;
             EM_ASM({ if (Module['onScene']) Module['onScene'](UTF8ToString($0), $1); }, scene.c_str(), S.frames);
         }
+        // The frame is still in the canvas here (tests read it back).
+        EM_ASM({ if (Module['onFrame']) Module['onFrame']($0); }, S.frames);
     } catch (const std::exception& e) {
         Finish(e.what());
         return;

@@ -8,7 +8,8 @@ namespace engine {
 /// autoplay in a page) step fixed frames for a few milliseconds per timer callback instead.
 /// The page's JavaScript hears of each scene as it is first drawn (Module.onScene(name, frame)),
 /// and is asked to copy the saved state to the browser's storage after each frame that committed
-/// some (Module.syncStorage()).
+/// some (Module.syncStorage()); Module.onFrame(frame), when the page sets it, runs after each
+/// frame while its picture is still in the canvas.
 class BrowserLoop {
 public:
     /// Never returns: the caller's stack stays alive for the loop. When the loop ends (Quit,

@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""The browser build in headless Chromium (ctest label web; ./test -L web).
+
+Builds the browser version (scripts/build-web.sh: its libraries the first time, several minutes),
+serves it on localhost and checks, against the native binary given with --native:
+- the seeded autoplay prints the same lines in the page as the native run;
+- a second visit in the same browser profile goes on from the saved state (IndexedDB);
+- the menu is drawn: a screenshot of the canvas, kept as build/web/menu.png.
+It prints the page's load time to the first menu frame and the compressed download size.
+"""
+import argparse
+import base64
+import gzip
+import json
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import importlib.util  # noqa: E402
+
+_spec = importlib.util.spec_from_file_location("serve_web", os.path.join(ROOT, "scripts", "serve-web.py"))
+serve_web = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(serve_web)
+
+SITE = os.path.join(ROOT, "build", "web", "app")
+SITE_FILES = ["nimbrel.html", "nimbrel.js", "nimbrel.wasm", "nimbrel.data"]
+NATIVE = None
+AUTOPLAY = ["--headless", "--autoplay", "3", "--seed", "1"]
+
+
+def decode_png(data):
+    """(width, height, rows of RGBA bytes) of an 8-bit RGBA or RGB PNG."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, w = 8, b"", 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour in (2, 6), "unexpected PNG format"
+            bpp = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, rows, prev = zlib.decompress(idat), [], bytearray(w * bpp)
+    stride = w * bpp + 1
+    for y in range(h):
+        f, line = raw[y * stride], bytearray(raw[y * stride + 1:(y + 1) * stride])
+        for i in range(len(line)):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line) if bpp == 4 else bytes(x for j in range(w) for x in (*line[j * 3:j * 3 + 3], 255)))
+        prev = line
+    return w, h, rows
+
+
+class Page:
+    """One visit of the page in headless Chromium; `entries` are the page's reports in order."""
+
+    def __init__(self, server_url, report_dir, profile, query, stop_when, timeout=180):
+        self.report = os.path.join(report_dir, f"report-{time.monotonic_ns()}.jsonl")
+        serve_web.Handler.report = self.report  # where the server writes this visit's reports
+        args = ["chromium", "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                f"--user-data-dir={profile}", "--window-size=540,960", "--no-first-run",
+                "--no-default-browser-check", "--disable-dev-shm-usage"]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")  # Chromium refuses to run as root with its sandbox
+        args.append(f"{server_url}/nimbrel.html?report=1&{query}")
+        proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
+        self.entries = []
+        deadline = time.monotonic() + timeout
+        try:
+            while time.monotonic() < deadline:
+                self.entries = self._read()
+                if any(stop_when(e) for e in self.entries):
+                    break
+                time.sleep(0.1)
+        finally:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+
+    def _read(self):
+        if not os.path.exists(self.report):
+            return []
+        with open(self.report, encoding="utf-8") as f:
+            return [json.loads(line) for line in f if line.strip()]
+
+    def lines(self):
+        return [e["text"] for e in self.entries if e["kind"] == "out"]
+
+    def log(self):
+        return "\n".join(e.get("text", "") for e in self.entries if e["kind"] == "err")
+
+
+def native_lines(args, prefs):
+    out = subprocess.run([NATIVE, *args, "--prefs", prefs], capture_output=True, text=True, timeout=300,
+                         env={**os.environ, "NIMBREL_ASSETS": os.path.join(ROOT, "assets")})
+    assert out.returncode == 0, out.stdout + out.stderr
+    return out.stdout.splitlines()
+
+
+def is_exit(e):
+    return e["kind"] == "exit"
+
+
+class BrowserTest(unittest.TestCase):
+    server = None
+
+    @classmethod
+    def setUpClass(cls):
+        subprocess.run([os.path.join(ROOT, "scripts", "build-web.sh")], check=True, stdout=sys.stderr)
+        for f in SITE_FILES:
+            assert os.path.isfile(os.path.join(SITE, f)), f"missing {f}"
+        cls.tmp = tempfile.mkdtemp(prefix="nimbrel-web-")
+        cls.server = serve_web.make_server(SITE, 0)
+        cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}"
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def visit(self, profile, query, stop_when=is_exit):
+        return Page(self.url, self.tmp, os.path.join(self.tmp, profile), query, stop_when)
+
+    def test_seeded_autoplay_prints_the_native_lines(self):
+        expected = native_lines(AUTOPLAY, os.path.join(self.tmp, "native.db"))
+        page = self.visit("autoplay", "args=" + "+".join(AUTOPLAY))
+        exits = [e for e in page.entries if is_exit(e)]
+        self.assertEqual(exits and exits[0]["code"], 0, page.log())
+        self.assertEqual(page.lines(), expected)
+
+    def test_a_second_visit_goes_on_from_the_saved_state(self):
+        one = ["--headless", "--autoplay", "1", "--seed", "5"]
+        first = self.visit("reload", "args=" + "+".join(one))
+        second = self.visit("reload", "args=" + "+".join(one))
+        levels = [json.loads(p.lines()[0])["level"] if p.lines() else None for p in (first, second)]
+        self.assertEqual(levels, [1, 2], first.log() + second.log())
+
+    def test_the_menu_is_drawn(self):
+        page = self.visit("menu", "timer=1&shot=30", stop_when=lambda e: e["kind"] == "shot")
+        shots = [e for e in page.entries if e["kind"] == "shot"]
+        self.assertTrue(shots, "no menu frame was drawn:\n" + page.log())
+        png = base64.b64decode(shots[0]["png"].split(",", 1)[1])
+        with open(os.path.join(ROOT, "build", "web", "menu.png"), "wb") as f:
+            f.write(png)
+        w, h, rows = decode_png(png)
+        self.assertGreater(h, w, "the canvas is portrait")
+        # A drawn menu has many colours (arena, fighters, buttons, text); a blank canvas has one.
+        colours = {row[x:x + 4] for row in rows[::8] for x in range(0, len(row), 32)}
+        self.assertGreater(len(colours), 50)
+        menu = next(e for e in page.entries if e["kind"] == "scene" and e["name"] == "Gameplay")
+        size = 0
+        for f in SITE_FILES:
+            with open(os.path.join(SITE, f), "rb") as fh:
+                size += len(gzip.compress(fh.read(), 9))
+        print(f"web: first menu frame {menu['ms']:.0f} ms after navigation; download {size / 1e6:.2f} MB "
+              f"gzip -9 ({', '.join(SITE_FILES)})", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    p = argparse.ArgumentParser()
+    p.add_argument("--native", required=True, help="the native nimbrel binary")
+    a, rest = p.parse_known_args()
+    NATIVE = a.native
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
