@@ -10,6 +10,10 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     Module['storageOff'] = true;
     console.warn('nimbrel: no browser storage (' + why + '); progress lasts until the page is closed');
   };
+  if (typeof indexedDB === 'undefined') {
+    off('no IndexedDB'); // IDBFS would abort the run
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, '/persist');
   } catch (e) {

@@ -13,8 +13,10 @@ bool Clear(const Vec3& p) { return glm::length(p - MapController::kHeroStart) >=
 
 Vec3 MapController::GetRandomPointInsideMap() const {
     for (int i = 0; i < kMaxDraws; ++i) {
-        Vec3 p(static_cast<float>(Random::Range(mapBound.lowX, mapBound.highX)), 0.0f,
-               static_cast<float>(Random::Range(mapBound.lowY, mapBound.highY)));
+        // Drawn one by one (z, then x): draws inside one argument list come in any order.
+        const int z = Random::Range(mapBound.lowY, mapBound.highY);
+        const int x = Random::Range(mapBound.lowX, mapBound.highX);
+        Vec3 p(static_cast<float>(x), 0.0f, static_cast<float>(z));
         if (Clear(p)) return p;
     }
     Log::Error("MapController: no spawn point outside the start area within the bounds");
@@ -23,8 +25,9 @@ Vec3 MapController::GetRandomPointInsideMap() const {
 
 Vec3 MapController::GetRandomPointInsideMapFixed() const {
     for (int i = 0; i < kMaxDraws; ++i) {
-        Vec3 p(Random::Range(mapBound.lowX + 1.0f, mapBound.highX - 1.0f), 0.0f,
-               Random::Range(mapBound.lowY + 1.0f, mapBound.highY - 1.0f));
+        const float z = Random::Range(mapBound.lowY + 1.0f, mapBound.highY - 1.0f);
+        const float x = Random::Range(mapBound.lowX + 1.0f, mapBound.highX - 1.0f);
+        Vec3 p(x, 0.0f, z);
         if (Clear(p)) return p;
     }
     Log::Error("MapController: no spawn point outside the start area within the bounds");

@@ -213,8 +213,10 @@ engine::Vec3 GameConfig::GetFreeSpace() const {
     const int mask = (1 << engine::LayerMask::Default) | (1 << engine::LayerMask::Player);
     engine::Vec3 p(0.0f);
     for (int i = 0; i < kMaxTries; ++i) {
-        p = engine::Vec3(engine::Random::Range(-kScatterHalfSide, kScatterHalfSide), 0.0f,
-                         engine::Random::Range(-kScatterHalfSide, kScatterHalfSide));
+        // Drawn one by one (z, then x): draws inside one argument list come in any order.
+        const float z = engine::Random::Range(-kScatterHalfSide, kScatterHalfSide);
+        const float x = engine::Random::Range(-kScatterHalfSide, kScatterHalfSide);
+        p = engine::Vec3(x, 0.0f, z);
         engine::RaycastHit hit;
         if (!engine::Physics::SphereCast(p + engine::Vec3(0.0f, kProbeHeight, 0.0f), kProbeRadius,
                                          engine::Vec3(0.0f, -1.0f, 0.0f), hit, kProbeDistance, mask))

@@ -71,7 +71,9 @@ int Random::Range(int min, int max) {
 
 Vec3 Random::insideUnitSphere() {
     for (;;) {
-        Vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        // Drawn one by one (z, y, x): draws inside one argument list come in any order.
+        const float z = Range(-1.0f, 1.0f), y = Range(-1.0f, 1.0f), x = Range(-1.0f, 1.0f);
+        Vec3 p(x, y, z);
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }
@@ -86,7 +88,8 @@ Vec3 Random::onUnitSphere() {
 
 Vec2 Random::insideUnitCircle() {
     for (;;) {
-        Vec2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        const float y = Range(-1.0f, 1.0f), x = Range(-1.0f, 1.0f);
+        Vec2 p(x, y);
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }

@@ -121,8 +121,10 @@ void TweenManager::BuildShakePath(TweenRecord& r) {
     for (int k = 0; k < n; ++k) {
         if (k > 0) {
             // Roughly opposite the last way point, turned by up to `randomness` degrees.
-            Quat turn =
-                Quaternion::AngleAxis(Random::Range(-r.randomness, r.randomness), Random::onUnitSphere());
+            // Drawn one by one (axis, then angle): draws inside one argument list come in any order.
+            const Vec3 axis = Random::onUnitSphere();
+            const float angle = Random::Range(-r.randomness, r.randomness);
+            Quat turn = Quaternion::AngleAxis(angle, axis);
             dir = Mathf::Normalized(turn * -dir);
         }
         float decay = r.fadeOut ? static_cast<float>(n - k) / static_cast<float>(n) : 1.0f;
