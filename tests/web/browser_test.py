@@ -5,7 +5,8 @@ Builds the browser version (scripts/build-web.sh: its libraries the first time, 
 serves it on localhost and checks, against the native binary given with --native:
 - the seeded autoplay prints the same lines in the page as the native run;
 - a second visit in the same browser profile goes on from the saved state (IndexedDB);
-- the menu is drawn: a screenshot of the canvas, kept as build/web/menu.png.
+- the menu is drawn: a screenshot of the canvas, kept as build/web/menu.png;
+- without browser storage (node has no IndexedDB) the game warns and plays on in memory.
 It prints the page's load time to the first menu frame and the compressed download size.
 """
 import argparse
@@ -161,6 +162,15 @@ class BrowserTest(unittest.TestCase):
         levels = [json.loads(p.lines()[0])["level"] if p.lines() else None for p in (first, second)]
         self.assertEqual(levels, [1, 2], first.log() + second.log())
 
+    def test_without_browser_storage_the_game_runs_in_memory(self):
+        # Node has no IndexedDB: the same build must warn and play on, like a browser with storage off.
+        out = subprocess.run(["node", "--no-experimental-fetch", "nimbrel.js", "--headless", "--autoplay", "1",
+                              "--seed", "1"], cwd=SITE, capture_output=True, text=True, timeout=300)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        self.assertIn("keeps no storage", out.stderr)
+        expected = native_lines(["--headless", "--autoplay", "1", "--seed", "1"], os.path.join(self.tmp, "one.db"))
+        self.assertEqual(out.stdout.splitlines(), expected)
+
     def test_the_menu_is_drawn(self):
         page = self.visit("menu", "timer=1&shot=30", stop_when=lambda e: e["kind"] == "shot")
         shots = [e for e in page.entries if e["kind"] == "shot"]
@@ -178,7 +188,9 @@ class BrowserTest(unittest.TestCase):
         for f in SITE_FILES:
             with open(os.path.join(SITE, f), "rb") as fh:
                 size += len(gzip.compress(fh.read(), 9))
-        print(f"web: first menu frame {menu['ms']:.0f} ms after navigation; download {size / 1e6:.2f} MB "
+        ready = next(e for e in page.entries if e["kind"] == "runtime")
+        print(f"web: code and files ready {ready['ms']:.0f} ms, first menu frame {menu['ms']:.0f} ms after "
+              f"navigation; download {size / 1e6:.2f} MB "
               f"gzip -9 ({', '.join(SITE_FILES)})", file=sys.stderr)
 
 
