@@ -79,11 +79,11 @@ def decode_png(data):
 class Page:
     """One visit of the page in headless Chromium; `entries` are the page's reports in order."""
 
-    def __init__(self, server_url, report_dir, profile, query, stop_when, timeout=180):
+    def __init__(self, server_url, report_dir, profile, query, stop_when, window="540,960", timeout=180):
         self.report = os.path.join(report_dir, f"report-{time.monotonic_ns()}.jsonl")
         serve_web.Handler.report = self.report  # where the server writes this visit's reports
         args = ["chromium", "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                f"--user-data-dir={profile}", "--window-size=540,960", "--no-first-run",
+                f"--user-data-dir={profile}", f"--window-size={window}", "--no-first-run",
                 "--no-default-browser-check", "--disable-dev-shm-usage"]
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium refuses to run as root with its sandbox
@@ -145,8 +145,14 @@ class BrowserTest(unittest.TestCase):
         cls.server.server_close()
         shutil.rmtree(cls.tmp, ignore_errors=True)
 
-    def visit(self, profile, query, stop_when=is_exit):
-        return Page(self.url, self.tmp, os.path.join(self.tmp, profile), query, stop_when)
+    def visit(self, profile, query, stop_when=is_exit, window="540,960"):
+        return Page(self.url, self.tmp, os.path.join(self.tmp, profile), query, stop_when, window)
+
+    def menu_shot(self, profile, window="540,960"):
+        page = self.visit(profile, "timer=1&shot=30", lambda e: e["kind"] == "shot", window)
+        shots = [e for e in page.entries if e["kind"] == "shot"]
+        self.assertTrue(shots, "no menu frame was drawn:\n" + page.log())
+        return page, base64.b64decode(shots[0]["png"].split(",", 1)[1])
 
     def test_seeded_autoplay_prints_the_native_lines(self):
         expected = native_lines(AUTOPLAY, os.path.join(self.tmp, "native.db"))
@@ -162,6 +168,12 @@ class BrowserTest(unittest.TestCase):
         levels = [json.loads(p.lines()[0])["level"] if p.lines() else None for p in (first, second)]
         self.assertEqual(levels, [1, 2], first.log() + second.log())
 
+    def test_a_landscape_page_shows_a_portrait_column(self):
+        _, png = self.menu_shot("wide", window="1280,720")
+        w, h, _ = decode_png(png)
+        self.assertLess(w, h)
+        self.assertAlmostEqual(w / h, 9 / 16, delta=0.02)
+
     def test_without_browser_storage_the_game_runs_in_memory(self):
         # Node has no IndexedDB: the same build must warn and play on, like a browser with storage off.
         out = subprocess.run(["node", "--no-experimental-fetch", "nimbrel.js", "--headless", "--autoplay", "1",
@@ -172,10 +184,7 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(out.stdout.splitlines(), expected)
 
     def test_the_menu_is_drawn(self):
-        page = self.visit("menu", "timer=1&shot=30", stop_when=lambda e: e["kind"] == "shot")
-        shots = [e for e in page.entries if e["kind"] == "shot"]
-        self.assertTrue(shots, "no menu frame was drawn:\n" + page.log())
-        png = base64.b64decode(shots[0]["png"].split(",", 1)[1])
+        page, png = self.menu_shot("menu")
         with open(os.path.join(ROOT, "build", "web", "menu.png"), "wb") as f:
             f.write(png)
         w, h, rows = decode_png(png)
