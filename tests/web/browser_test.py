@@ -6,6 +6,7 @@ serves it on localhost and checks, against the native binary given with --native
 - the seeded autoplay prints the same lines in the page as the native run;
 - a second visit in the same browser profile goes on from the saved state (IndexedDB);
 - the menu is drawn: a screenshot of the canvas, kept as build/web/menu.png;
+- a mouse click on play (tests/web/mouse.html plays the mouse on the page in a frame) starts the fight;
 - without browser storage (node has no IndexedDB) the game warns and plays on in memory.
 It prints the page's load time to the first menu frame and the compressed download size.
 """
@@ -79,7 +80,8 @@ def decode_png(data):
 class Page:
     """One visit of the page in headless Chromium; `entries` are the page's reports in order."""
 
-    def __init__(self, server_url, report_dir, profile, query, stop_when, window="540,960", timeout=180):
+    def __init__(self, server_url, report_dir, profile, query, stop_when, window="540,960", timeout=180,
+                 page="nimbrel.html?report=1&"):
         self.report = os.path.join(report_dir, f"report-{time.monotonic_ns()}.jsonl")
         serve_web.Handler.report = self.report  # where the server writes this visit's reports
         args = ["chromium", "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
@@ -87,7 +89,7 @@ class Page:
                 "--no-default-browser-check", "--disable-dev-shm-usage"]
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium refuses to run as root with its sandbox
-        args.append(f"{server_url}/nimbrel.html?report=1&{query}")
+        args.append(f"{server_url}/{page}{query}")
         proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                 start_new_session=True)
         self.entries = []
@@ -135,7 +137,13 @@ class BrowserTest(unittest.TestCase):
         for f in SITE_FILES:
             assert os.path.isfile(os.path.join(SITE, f)), f"missing {f}"
         cls.tmp = tempfile.mkdtemp(prefix="nimbrel-web-")
-        cls.server = serve_web.make_server(SITE, 0)
+        # The site as published, with the test's own pages beside it.
+        cls.site = os.path.join(cls.tmp, "site")
+        os.mkdir(cls.site)
+        for f in SITE_FILES:
+            os.symlink(os.path.join(SITE, f), os.path.join(cls.site, f))
+        shutil.copy(os.path.join(ROOT, "tests", "web", "mouse.html"), cls.site)
+        cls.server = serve_web.make_server(cls.site, 0)
         cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}"
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
 
@@ -145,8 +153,8 @@ class BrowserTest(unittest.TestCase):
         cls.server.server_close()
         shutil.rmtree(cls.tmp, ignore_errors=True)
 
-    def visit(self, profile, query, stop_when=is_exit, window="540,960"):
-        return Page(self.url, self.tmp, os.path.join(self.tmp, profile), query, stop_when, window)
+    def visit(self, profile, query, stop_when=is_exit, window="540,960", page="nimbrel.html?report=1&"):
+        return Page(self.url, self.tmp, os.path.join(self.tmp, profile), query, stop_when, window, page=page)
 
     def menu_shot(self, profile, window="540,960"):
         page = self.visit(profile, "timer=1&shot=30", lambda e: e["kind"] == "shot", window)
@@ -173,6 +181,23 @@ class BrowserTest(unittest.TestCase):
         w, h, _ = decode_png(png)
         self.assertLess(w, h)
         self.assertAlmostEqual(w / h, 9 / 16, delta=0.02)
+
+    def test_a_click_on_play_starts_the_fight(self):
+        page = self.visit("mouse", "", lambda e: e.get("name") == "after", window="540,1100", page="mouse.html?")
+        shots = {e["name"]: base64.b64decode(e["png"].split(",", 1)[1]) for e in page.entries if e["kind"] == "shot"}
+        self.assertEqual(sorted(shots), ["after", "before"], page.log())
+        for name, png in shots.items():
+            with open(os.path.join(ROOT, "build", "web", f"mouse-{name}.png"), "wb") as f:
+                f.write(png)
+
+        def green_at_click(png):  # the play button is green; the arena behind it is not
+            w, h, rows = decode_png(png)
+            x, y = int(0.5 * w), int(0.86 * h)
+            r, g, b = rows[y][x * 4:x * 4 + 3]
+            return g > r + 40 and g > b + 40
+
+        self.assertTrue(green_at_click(shots["before"]), "the play button is where the click goes")
+        self.assertFalse(green_at_click(shots["after"]), "the menu closed and the fight began")
 
     def test_without_browser_storage_the_game_runs_in_memory(self):
         # Node has no IndexedDB: the same build must warn and play on, like a browser with storage off.
