@@ -43,6 +43,8 @@ add_compile_options(-fexceptions)
 # Its libc++ has coroutines only as std::experimental (engine/core/CoroutineCompat.h), which clang
 # flags as deprecated on every coroutine.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# EM_ASM blocks name their arguments $0, $1: an extension -Wpedantic reports.
+add_compile_options(-Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions)
 # No threads in this build: the service work runs inline (services/ServiceClock).
 add_compile_definitions(NIMBREL_INLINE_SERVICE_WORK)
