@@ -166,10 +166,12 @@ void CrashReport::Install(const std::string& dataDir, uint64_t seed) {
         const unsigned i = P.nextLine.fetch_add(1, std::memory_order_relaxed) % kLines;
         std::snprintf(P.lines[i], kLineBytes, "%s", line.c_str());
     });
+#ifndef __EMSCRIPTEN__ // a page has no signal stacks (nor signals from faults)
     stack_t ss{};
     ss.ss_sp = P.altStack.data();
     ss.ss_size = P.altStack.size();
     sigaltstack(&ss, nullptr); // a stack overflow still gets its report
+#endif
     struct sigaction sa{};
     sa.sa_sigaction = OnFatalSignal;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
