@@ -81,12 +81,13 @@ void AnimalData::AddToCollected(const std::string& name) {
             }
             engine::Log::Warning("saved record \"{}\" rebuilt from the unlock marks: {} species", key,
                                  list.totalAnimals.size());
-            if (std::ranges::find(list.totalAnimals, name) == list.totalAnimals.end()) list.totalAnimals.push_back(name);
+            if (std::find(list.totalAnimals.begin(), list.totalAnimals.end(), name) == list.totalAnimals.end())
+                list.totalAnimals.push_back(name);
             DataController::SaveTotalAnimal(list);
             return;
         }
     }
-    if (std::ranges::find(list.totalAnimals, name) != list.totalAnimals.end()) return;
+    if (std::find(list.totalAnimals.begin(), list.totalAnimals.end(), name) != list.totalAnimals.end()) return;
     list.totalAnimals.push_back(name);
     DataController::SaveTotalAnimal(list);
 }

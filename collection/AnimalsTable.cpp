@@ -6,7 +6,8 @@
 #include <algorithm>
 
 int AnimalsTable::UnlockedCount() const {
-    return static_cast<int>(std::ranges::count_if(animals, [](const AnimalData* a) { return a && a->IsUnlock(); }));
+    return static_cast<int>(std::count_if(animals.begin(), animals.end(),
+                                          [](const AnimalData* a) { return a && a->IsUnlock(); }));
 }
 
 std::vector<AnimalsTable*> AnimalsTable::All() {

@@ -52,7 +52,9 @@ void MergeListUI::Build() {
     }
     uiPrefabs->SetActive(true);
     std::vector<AnimalData*> sorted = animals->animals;
-    std::ranges::stable_sort(sorted, {}, [](const AnimalData* a) { return a ? a->levelRequire : 0; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const AnimalData* a, const AnimalData* b) {
+        return (a ? a->levelRequire : 0) < (b ? b->levelRequire : 0);
+    });
     Ref<MergeListUI> self = this;
     for (AnimalData* a : sorted) {
         GameObject* go = Object::Instantiate(uiPrefabs.get(), contentUp.get());

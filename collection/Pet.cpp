@@ -88,7 +88,7 @@ void Pet::ChangeData(AnimalData* data) {
 Animator* Pet::Animator() const { return petModel ? petModel.get()->GetAnimator() : nullptr; }
 
 int Pet::lungeCount() const {
-    return static_cast<int>(std::ranges::count_if(lunges_, [](const Lunge& l) { return l.active; }));
+    return static_cast<int>(std::count_if(lunges_.begin(), lunges_.end(), [](const Lunge& l) { return l.active; }));
 }
 
 void Pet::SetVelocityParam(float v) const {
@@ -129,7 +129,7 @@ void Pet::Follow(float dt) {
 
 void Pet::Attack(Character* attackTarget) {
     if (!isInit || !attackTarget) return;
-    auto slot = std::ranges::find_if(lunges_, [](const Lunge& l) { return !l.active; });
+    auto slot = std::find_if(lunges_.begin(), lunges_.end(), [](const Lunge& l) { return !l.active; });
     if (slot == lunges_.end()) return; // a dash striking more enemies than this bites the first ones
     Transform* self = transform();
     Lunge& l = *slot;

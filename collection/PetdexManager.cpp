@@ -93,7 +93,8 @@ void PetdexManager::BuildRows() {
 }
 
 int PetdexManager::OwnedCount() const {
-    return static_cast<int>(std::ranges::count_if(animalDatas, [](const AnimalData* a) { return a && a->IsUnlock(); }));
+    return static_cast<int>(std::count_if(animalDatas.begin(), animalDatas.end(),
+                                          [](const AnimalData* a) { return a && a->IsUnlock(); }));
 }
 
 void PetdexManager::FillQty() {

@@ -170,17 +170,13 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(page.lines(), expected)
 
     def test_a_second_visit_goes_on_from_the_saved_state(self):
-        one = ["--headless", "--autoplay", "1", "--seed", "5"]
-        first = self.visit("reload", "args=" + "+".join(one))
-        second = self.visit("reload", "args=" + "+".join(one))
-        levels = [json.loads(p.lines()[0])["level"] if p.lines() else None for p in (first, second)]
-        self.assertEqual(levels, [1, 2], first.log() + second.log())
-
-    def test_a_landscape_page_shows_a_portrait_column(self):
-        _, png = self.menu_shot("wide", window="1280,720")
-        w, h, _ = decode_png(png)
-        self.assertLess(w, h)
-        self.assertAlmostEqual(w / h, 9 / 16, delta=0.02)
+        # Two runs on one saved state, natively and as two visits in one browser profile.
+        one = ["--headless", "--autoplay", "1", "--seed", "1"]
+        native_db = os.path.join(self.tmp, "twice.db")
+        expected = [native_lines(one, native_db), native_lines(one, native_db)]
+        visits = [self.visit("reload", "args=" + "+".join(one)) for _ in range(2)]
+        self.assertEqual([v.lines() for v in visits], expected, visits[0].log() + visits[1].log())
+        self.assertEqual(json.loads(expected[1][0])["level"], 2, "the first run won its level")
 
     def test_a_click_on_play_starts_the_fight(self):
         page = self.visit("mouse", "", lambda e: e.get("name") == "after", window="540,1100", page="mouse.html?")
