@@ -195,6 +195,12 @@ class BrowserTest(unittest.TestCase):
         self.assertTrue(green_at_click(shots["before"]), "the play button is where the click goes")
         self.assertFalse(green_at_click(shots["after"]), "the menu closed and the fight began")
 
+    def test_a_landscape_page_shows_a_portrait_column(self):
+        _, png = self.menu_shot("wide", window="1280,720")
+        w, h, _ = decode_png(png)
+        self.assertLess(w, h)
+        self.assertAlmostEqual(w / h, 9 / 16, delta=0.02)
+
     def test_without_browser_storage_the_game_runs_in_memory(self):
         # Node has no IndexedDB: the same build must warn and play on, like a browser with storage off.
         out = subprocess.run(["node", "--no-experimental-fetch", "nimbrel.js", "--headless", "--autoplay", "1",
