@@ -10,6 +10,8 @@
 #include "content/game/SettingsScene.h"
 #include "content/game/WeaponPrefabs.h"
 
+#include "island/CountdownManager.h"
+#include "island/FoodManager.h"
 #include "services/AdManager.h"
 #include "foundation/Transition.h"
 #include "services/Init.h"
@@ -21,6 +23,9 @@ namespace content {
 
 void BuildStartupScene() {
     AdManager::Instance();
+    // Build timers and hunger run for the whole run, in fights as on the island.
+    engine::GameObject::Create("CountdownManager")->AddComponent<CountdownManager>();
+    engine::GameObject::Create("FoodManager")->AddComponent<FoodManager>();
     engine::GameObject::Create("Init")->AddComponent<Init>();
 }
 
