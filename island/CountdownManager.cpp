@@ -72,13 +72,18 @@ void CountdownManager::ForceCompleteCountdown(MapObjectData* data) {
         // Its completion raises CountdownComplete, which retires it here: destroyed once.
         c->OnCountdownComplete();
         OnCountdownComplete(data);
-    } else if (data->IsWaiting()) {
-        // No timer (it never started this run): finish it like a normal end all the same.
-        data->SetIsWaiting(false);
-        Nimbrel::Events::OnCountdownComplete(data);
-        FoodManager::OnMapObjectUnlock(*data);
+    } else {
+        FinishWithoutTimer(data);
     }
     data->SetIsWaiting(false);
+}
+
+void CountdownManager::FinishWithoutTimer(MapObjectData* data) {
+    // No timer (it never started this run): finish it like a normal end all the same.
+    if (!data || !data->IsWaiting()) return;
+    data->SetIsWaiting(false);
+    Nimbrel::Events::OnCountdownComplete(data);
+    FoodManager::OnMapObjectUnlock(*data);
 }
 
 int CountdownManager::GetUnlockedAnimalQty() { return DataController::LoadTotalAnimal().Length(); }

@@ -25,6 +25,8 @@ public:
     /// Finishes a build now (the skip video): completes it exactly like a normal end.
     void ForceCompleteCountdown(MapObjectData* data);
     void OnCountdownComplete(MapObjectData* data);
+    /// Ends a waiting build that has no timer like a normal end (event, hunger bonus).
+    static void FinishWithoutTimer(MapObjectData* data);
     /// The running countdown of `data`, or null.
     MapObjectCountDown* Find(const MapObjectData* data) const;
 

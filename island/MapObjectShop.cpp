@@ -3,6 +3,7 @@
 #include "island/CountdownManager.h"
 #include "island/FoodManager.h"
 #include "island/MapObjectData.h"
+#include "island/MapObjectManager.h"
 
 #include "foundation/Events.h"
 #include "progression/CoinHolder.h"
@@ -40,7 +41,9 @@ void MapObjectShop::Unlock(MapObjectData& data) {
     if (!data.CanUnlock()) return;
     data.UnlockNextMapObject();
     engine::Log::Info("island: bought {} level {}", data.name, data.GetUnlockedMapObjectIndex());
+    if (MapObjectManager::instance) MapObjectManager::instance->OnMapObjectUnlock(&data);
     if (data.IsWaiting() && CountdownManager::instance) CountdownManager::instance->CreateCountdown(&data);
+    if (afterUnlock) afterUnlock();
     if (!FoodManager::FirstTimeFeed()) {
         if (FoodManager::instance) FoodManager::instance->CountDown();
         else engine::Log::Warning("island: no food manager to start the hunger decay");

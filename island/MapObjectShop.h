@@ -13,4 +13,6 @@ public:
     static Result Buy(MapObjectData& data, int ownedAnimals);
     /// The unlock step: next level, its timer, the decay start, MapObjectUnlocked.
     static void Unlock(MapObjectData& data);
+    /// Run after each unlock (the island moves its animals off new ground); set by the island.
+    static inline void (*afterUnlock)() = nullptr;
 };

@@ -282,6 +282,10 @@ GameObject* BuildMainMenu() {
                 b->onClick.AddListener(Delegate<void()>::Bind(badge, &NotificationPet::Hide));
             }
             // The other entries open their screens here once those screens exist.
+            if (e.field == &MenuController::buildButton)
+                b->onClick.AddListener([m = Ref<MenuController>(menu)] {
+                    if (m) m->OnBuildButtonClicked();
+                });
         }
         x += 250;
     }
@@ -295,6 +299,10 @@ GameObject* BuildMainMenu() {
 }
 
 } // namespace
+
+Joystick* BuildGameStick(RectTransform* root) { return BuildJoystick(root); }
+
+GameObject* BuildCoinCounterCanvas(RectTransform* root) { return BuildCoinCanvas(root); }
 
 void RegisterArenaUiPrefabs() {
     if (!Prefab::Find(WinPanel::kPrefabPath) || !Prefab::Find(LosePanel::kPrefabPath)) RegisterResultPanelPrefabs();

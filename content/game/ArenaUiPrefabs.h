@@ -1,6 +1,17 @@
 #pragma once
 
+namespace engine {
+class GameObject;
+class Joystick;
+class RectTransform;
+} // namespace engine
+
 namespace content {
+
+/// The game's stick over the whole of `root` (the HUD's, reused by the island).
+engine::Joystick* BuildGameStick(engine::RectTransform* root);
+/// The coin counter in its own canvas over the panels (a CoinHolder), as on the HUD.
+engine::GameObject* BuildCoinCounterCanvas(engine::RectTransform* root);
 
 /// Registers the arena's heads-up display under "UI/HUD" (a UIManager with its labels, stick,
 /// tutorial panels and result panels) and the main menu under "UI/Main Menu" (a MenuController

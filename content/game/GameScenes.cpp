@@ -5,6 +5,8 @@
 #include "content/game/BattleFeedbackPrefabs.h"
 #include "content/game/CollectionPrefabs.h"
 #include "content/game/GameplayScene.h"
+#include "content/game/IdleScene.h"
+#include "content/game/IslandPrefabs.h"
 #include "content/game/ResultPanelPrefabs.h"
 #include "content/game/OutfitPrefabs.h"
 #include "content/game/SettingsScene.h"
@@ -37,10 +39,12 @@ void RegisterGameScenes() {
     RegisterArenaPrefabs();
     RegisterCollectionPrefabs();
     RegisterArenaUiPrefabs();
+    RegisterIslandPrefabs();
     Transition::RegisterPrefab();
     engine::SceneManager::RegisterScene("Startup", [](engine::Scene&) { BuildStartupScene(); });
     engine::SceneManager::RegisterScene("Settings", [](engine::Scene&) { BuildSettingsScene(); });
     engine::SceneManager::RegisterScene("Gameplay", [](engine::Scene& s) { GameplayScene::Build(s); });
+    engine::SceneManager::RegisterScene("Idle", [](engine::Scene& s) { IdleScene::Build(s); });
 }
 
 } // namespace content

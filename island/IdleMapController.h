@@ -1,0 +1,23 @@
+#pragma once
+#include "foundation/Node.h"
+
+/// Starts the island's managers in order and finds free ground for animals and tombs.
+class IdleMapController : public Nimbrel::Node {
+public:
+    static inline engine::Ref<IdleMapController> instance;
+    /// Free ground is drawn in [-kSpan, kSpan] on x and z.
+    static constexpr float kSpan = 9.0f;
+    /// Animals walk inside this radius (the grass).
+    static constexpr float kRoamRadius = 12.0f;
+    /// Draws before the free-ground search gives up (a full island).
+    static constexpr int kMaxDraws = 2000;
+
+    /// A point on the ground where a sphere of radius 1 meets no island entity nor obstacle; after
+    /// kMaxDraws refused draws, the last draw (logged).
+    engine::Vec3 GetFreePosition() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
