@@ -3,11 +3,14 @@
 #include "island/FoodManager.h"
 #include "island/IdleAnimal.h"
 #include "island/IdleMapController.h"
+#include "island/Tomb.h"
 
 #include "foundation/Events.h"
 #include "persistence/DataController.h"
 
 #include "engine/core/GameObject.h"
+
+#include <algorithm>
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
 #include "engine/kit/ListShuffle.h"
@@ -15,14 +18,17 @@
 #include "engine/physics/SphereCollider.h"
 
 using FoodCallback = Nimbrel::BusEvent<FoodData*>::Callback;
+using Callback = Nimbrel::BusEvent<>::Callback;
 
 void AnimalCreator::Awake() {
     instance = this;
     Nimbrel::Events::FoodBought.Subscribe(FoodCallback::Bind(this, &AnimalCreator::OnFoodBought));
+    Nimbrel::Events::HungerPointChanged.Subscribe(Callback::Bind(this, &AnimalCreator::OnHungerPointChanged));
 }
 
 void AnimalCreator::OnDestroy() {
     Nimbrel::Events::FoodBought.Unsubscribe(FoodCallback::Bind(this, &AnimalCreator::OnFoodBought));
+    Nimbrel::Events::HungerPointChanged.Unsubscribe(Callback::Bind(this, &AnimalCreator::OnHungerPointChanged));
     if (instance.get() == this) instance = nullptr;
 }
 
@@ -32,6 +38,52 @@ int AnimalCreator::GetUnlockedAnimalQty() { return static_cast<int>(OwnedSpecies
 
 void AnimalCreator::Init() {
     if (FoodManager::HungerPoint() > 0.0f) CreateAnimals();
+    else CreateTombs();
+}
+
+void AnimalCreator::CreateTombs() {
+    TombManager* m = TombManager::instance.get();
+    if (!m || m->IsCreatedTomb) return;
+    m->IsCreatedTomb = true;
+    int n = std::clamp(GetUnlockedAnimalQty(), 0, TombManager::kPool);
+    // Nothing owned, nothing to clear: the island counts as clear so hunger can come back.
+    if (n == 0) {
+        TombManager::SetIsClear(true);
+        return;
+    }
+    TombManager::SetIsClear(false);
+    for (int i = 0; i < n; ++i) {
+        Tomb* t = m->GetDeactivateTomb();
+        if (!t) break;
+        engine::Vec3 p = IdleMapController::instance ? IdleMapController::instance->GetFreePosition() : engine::Vec3(0.0f);
+        t->gameObject()->transform()->SetPosition(p);
+        t->gameObject()->transform()->SetRotation(engine::Quaternion::Euler(engine::Vec3(0, engine::Random::Range(0.0f, 360.0f), 0)));
+        t->gameObject()->SetActive(true);
+    }
+}
+
+void AnimalCreator::CreateTomsFromAnimals() {
+    TombManager* m = TombManager::instance.get();
+    if (!m || m->IsCreatedTomb) return;
+    m->IsCreatedTomb = true;
+    int placed = 0;
+    for (auto& a : idleAnimals) {
+        if (!a || !a->gameObject()->activeSelf()) continue;
+        a->gameObject()->SetActive(false);
+        Tomb* t = m->GetDeactivateTomb();
+        if (!t) continue;
+        t->gameObject()->transform()->SetPosition(a->gameObject()->transform()->position());
+        t->gameObject()->transform()->SetRotation(a->gameObject()->transform()->rotation());
+        t->gameObject()->SetActive(true);
+        t->PlayEffect();
+        ++placed;
+    }
+    if (placed > 0) TombManager::SetIsClear(false);
+    else if (m->ActiveCount() == 0) TombManager::SetIsClear(true);
+}
+
+void AnimalCreator::OnHungerPointChanged() {
+    if (FoodManager::HungerPoint() == 0.0f) CreateTomsFromAnimals();
 }
 
 void AnimalCreator::CreateAnimals() {

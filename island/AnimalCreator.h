@@ -18,6 +18,10 @@ public:
     void CreateAnimals();
     IdleAnimal* CreateAnimal(const std::string& species);
     void RepositionAnimals();
+    /// Hunger was 0 on arrival: one tomb per owned species (at most ten) on free ground.
+    void CreateTombs();
+    /// Hunger reached 0 here: every roaming animal becomes a tomb where it stands.
+    void CreateTomsFromAnimals();
     /// Owned species (the collected-animals record).
     static int GetUnlockedAnimalQty();
     static std::vector<std::string> OwnedSpecies();
@@ -28,4 +32,5 @@ protected:
 
 private:
     void OnFoodBought(class FoodData* food);
+    void OnHungerPointChanged();
 };

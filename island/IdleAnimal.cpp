@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/core/Time.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -34,9 +36,18 @@ void IdleAnimal::Init(const std::string& speciesName) {
             petModel = m;
             animator = m->GetComponentInChildren<engine::Animator>();
         }
-    auto* near = gameObject()->AddComponent<NearBy>();
-    near->distance = 1.4f;
-    nearBy = near;
+    if (const engine::Prefab* hearts = engine::Resources::LoadPrefab("Prefabs/heart.stream")) {
+        engine::GameObject* h = engine::Object::Instantiate(hearts, gameObject()->transform());
+        h->transform()->SetLocalPosition(engine::Vec3(0, 0.5f, 0));
+        heartStream = h->GetComponent<engine::ParticleSystem>();
+    }
+    if (const engine::Prefab* marker = engine::Resources::LoadPrefab("Prefabs/near.by")) {
+        engine::GameObject* m = engine::Object::Instantiate(marker, gameObject()->transform());
+        m->transform()->SetLocalPosition(engine::Vec3(0.0f));
+        nearBy = m->GetComponent<NearBy>();
+    }
+    if (!nearBy) nearBy = gameObject()->AddComponent<NearBy>();
+    nearBy->distance = kFeedReach;
     isInit = true;
     SetCurrentState(State::Idle);
 }
@@ -128,7 +139,12 @@ bool IdleAnimal::IsInFreeSpace() const {
                                         1 << engine::LayerMask::PreventPassing);
 }
 
+void IdleAnimal::PlayHearts() {
+    if (heartStream) heartStream->Play();
+}
+
 void IdleAnimal::OnFoodBought() {
     waitForHeart_.Kill();
+    if (heartStream) heartStream->Stop();
     isFeed = false;
 }

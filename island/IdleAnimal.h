@@ -7,6 +7,7 @@
 
 namespace engine {
 class Animator;
+class ParticleSystem;
 } // namespace engine
 class NearBy;
 class PreventPassingThrough3D;
@@ -24,6 +25,9 @@ public:
     static inline bool (*hasFood)() = nullptr;
     static inline void (*feed)(IdleAnimal* animal) = nullptr;
 
+    /// The keeper feeds an animal from this far, metres (the model kit's animals are small).
+    static constexpr float kFeedReach = 1.4f;
+
     std::string species;
     engine::Ref<engine::GameObject> petModel;
     engine::Ref<engine::Animator> animator;
@@ -33,6 +37,9 @@ public:
     engine::Ref<PreventPassingThrough3D> preventPassingThrough3D;
     engine::Ref<NearBy> nearBy;
     bool isFeed = false;
+    /// Hearts after eating ("Prefabs/heart.stream" at (0, 0.5, 0)).
+    engine::Ref<engine::ParticleSystem> heartStream;
+    void PlayHearts();
 
     void Init(const std::string& speciesName);
     State CurrentState() const { return state_; }

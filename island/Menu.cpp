@@ -3,6 +3,11 @@
 #include "island/Build.h"
 #include "island/CountdownManager.h"
 #include "island/FollowCharacterCamera.h"
+#include "island/FoodManager.h"
+#include "island/PetFoodPopup.h"
+#include "island/Tomb.h"
+
+#include "foundation/Events.h"
 
 #include "foundation/Transition.h"
 #include "services/AdManager.h"
@@ -13,6 +18,25 @@
 
 namespace Nimbrel::Application::Screens {
 
+using FoodCallback = Nimbrel::BusEvent<FoodData*>::Callback;
+
+void Menu::Awake() { Nimbrel::Events::FoodBought.Subscribe(FoodCallback::Bind(this, &Menu::OnFoodBought)); }
+
+void Menu::OnDestroy() { Nimbrel::Events::FoodBought.Unsubscribe(FoodCallback::Bind(this, &Menu::OnFoodBought)); }
+
+void Menu::OnFoodBought(FoodData*) { OnClosePetFoodPopup(); }
+
+void Menu::OnPetFoodButtonClicked() {
+    if (!petFoodPopup || leaving_) return;
+    if (bottomBar) bottomBar->SetActive(false);
+    petFoodPopup->Show();
+}
+
+void Menu::OnClosePetFoodPopup() {
+    if (petFoodPopup) petFoodPopup->Hide();
+    if (bottomBar) bottomBar->SetActive(true);
+}
+
 void Menu::Start() {
     engine::Ref<Menu> self = this;
     if (buttonBuild) buttonBuild->onClick.AddListener([self] {
@@ -21,12 +45,17 @@ void Menu::Start() {
     if (buttonBack) buttonBack->onClick.AddListener([self] {
         if (self) self->OnBackButtonClicked();
     });
+    if (buttonPetFood) buttonPetFood->onClick.AddListener([self] {
+        if (self) self->OnPetFoodButtonClicked();
+    });
+    if (petFoodPopup) petFoodPopup->Hide();
     if (buildPopup) buildPopup->Init();
 }
 
 void Menu::OnBuildButtonClicked() {
     if (!buildPopup || leaving_) return;
     if (bottomBar) bottomBar->SetActive(false);
+    if (hungerBar) hungerBar->SetActive(false);
     buildPopup->Show();
     if (camera) camera->Prevew();
     CountdownManager::SetHasNewBuildingCanUnlock(false);
@@ -35,6 +64,7 @@ void Menu::OnBuildButtonClicked() {
 void Menu::OnCloseBuildPopup() {
     if (buildPopup) buildPopup->Hide();
     if (bottomBar) bottomBar->SetActive(true);
+    if (hungerBar) hungerBar->SetActive(true);
     if (camera) camera->Follow();
 }
 
@@ -43,6 +73,9 @@ void Menu::OnBackButtonClicked() {
     leaving_ = true;
     if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial(kBackPlacement, nullptr);
     Transition::DoFade(1.0f, 1.0f, [] {
+        // Every tomb cleared: the animals are back (fed) on the next visit.
+        if (TombManager::IsClear() && FoodManager::HungerPoint() <= 0.0f)
+            FoodManager::SetHungerPoint(FoodManager::MaxHungerPoint());
         engine::SceneManager::LoadScene("Gameplay");
         Transition::DoFade(0.0f, 1.0f, nullptr);
     });

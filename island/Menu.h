@@ -6,6 +6,8 @@ class Button;
 }
 class Build;
 class FollowCharacterCamera;
+class FoodData;
+class PetFoodPopup;
 
 namespace Nimbrel::Application::Screens {
 
@@ -20,14 +22,23 @@ public:
     engine::Ref<engine::GameObject> bottomBar;
     engine::Ref<Build> buildPopup;
     engine::Ref<FollowCharacterCamera> camera;
+    engine::Ref<engine::Button> buttonPetFood;
+    engine::Ref<PetFoodPopup> petFoodPopup;
+    /// The hunger bar (hidden under the build screen).
+    engine::Ref<engine::GameObject> hungerBar;
 
     void OnBuildButtonClicked();
     void OnCloseBuildPopup();
     /// Interstitial, fade out, back to the fights.
     void OnBackButtonClicked();
+    void OnPetFoodButtonClicked();
+    void OnClosePetFoodPopup();
+    void OnFoodBought(FoodData* food);
 
 protected:
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     bool leaving_ = false;

@@ -20,7 +20,13 @@
 #include "island/IdleCharacter.h"
 #include "island/IdleMapController.h"
 #include "island/MapObjectManager.h"
+#include "island/FoodData.h"
+#include "island/FoodEntitiesManager.h"
+#include "island/FoodHolder.h"
+#include "island/HungerBar.h"
 #include "island/Menu.h"
+#include "island/PetFoodPopup.h"
+#include "island/Tomb.h"
 
 #include "foundation/PreventPassingThrough3D.h"
 
@@ -28,10 +34,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Prefs.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSprites.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -106,9 +118,119 @@ void BuildGround() {
     }
 }
 
+GameObject* SpawnFoodPiece(const FoodData& food, Transform* parent) {
+    auto mesh = ModelKit::Mesh("island/food/" + ModelKit::Hex(food.color), [c = food.color](MeshBuilder& b) {
+        b.SetColor(c);
+        b.AddRoundedBox(Vec3(0.3f, 0.09f, 0.22f), 0.04f, 1);
+    });
+    return ModelKit::Part("PetFood", parent, mesh, Vec3(0));
+}
+
+ParticleSystem* Puff(Transform* parent, const char* name, Color a, Color b, int count) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(Vec3(0, 0.6f, 0));
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.looping = false;
+    ps->main.duration = 0.2f;
+    ps->main.startLifetime = ParticleSystem::Range(0.5f, 0.9f);
+    ps->main.startSpeed = ParticleSystem::Range(1.5f, 3.5f);
+    ps->main.startSize = ParticleSystem::Range(0.2f, 0.4f);
+    ps->main.startColor = ParticleSystem::ColorRange(a, b);
+    ps->main.drag = 2.0f;
+    ps->main.simulationSpace = ParticleSystem::SimulationSpace::World;
+    ps->emission.rateOverTime = 0.0f;
+    ps->emission.bursts = {{0.0f, count, 1, 0.0f}};
+    ps->shape.shapeType = ParticleSystem::ShapeType::Sphere;
+    ps->shape.radius = 0.4f;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.color = Gradient(Color(1, 1, 1, 1), Color(1, 1, 1, 0));
+    return ps;
+}
+
+/// A grey headstone with a skull that faces the camera, and a trigger the keeper walks into.
+GameObject* SpawnTomb(Transform* parent) {
+    GameObject* go = GameObject::Create("Tomb", parent);
+    auto stone = ModelKit::Mesh("island/tomb", [](MeshBuilder& b) {
+        b.SetColor(Palette::stoneDark);
+        b.PushTransform(Vec3(0, 0.05f, 0));
+        b.AddRoundedBox(Vec3(1.0f, 0.1f, 0.7f), 0.03f, 1);
+        b.PopTransform();
+        b.SetColor(Palette::stone);
+        b.PushTransform(Vec3(0, 0.5f, -0.15f));
+        b.AddRoundedBox(Vec3(0.7f, 0.9f, 0.18f), 0.08f, 1);
+        b.PopTransform();
+    });
+    ModelKit::Part("Stone", go->transform(), stone, Vec3(0));
+    auto skull = ModelKit::Mesh("island/skull", [](MeshBuilder& b) {
+        b.SetColor(Palette::white);
+        b.AddSphere(0.22f, 10, 8);
+        b.SetColor(Color(0.1f, 0.1f, 0.12f, 1));
+        b.PushTransform(Vec3(-0.08f, 0.02f, -0.19f));
+        b.AddSphere(0.05f, 6, 4);
+        b.PopTransform();
+        b.PushTransform(Vec3(0.08f, 0.02f, -0.19f));
+        b.AddSphere(0.05f, 6, 4);
+        b.PopTransform();
+    });
+    GameObject* s = ModelKit::Part("Skull", go->transform(), skull, Vec3(0, 1.25f, -0.15f));
+    auto* tomb = go->AddComponent<Tomb>();
+    tomb->skrull = s->transform();
+    tomb->effectDead = Puff(go->transform(), "Dead", Color(0.5f, 0.5f, 0.55f, 1), Color(0.9f, 0.9f, 0.95f, 1), 30);
+    tomb->effectDisable = Puff(go->transform(), "Cleared", Palette::gold, Color(1, 1, 1, 1), 40);
+    auto* trigger = go->AddComponent<SphereCollider>();
+    trigger->SetRadius(0.8f);
+    trigger->SetCenter(Vec3(0, 0.5f, 0));
+    trigger->SetIsTrigger(true);
+    go->SetLayer(LayerMask::IdleEntity); // two tombs never share a place
+    return go;
+}
+
+/// The food shop: one row per food of the catalogue.
+PetFoodPopup* BuildFoodShop(RectTransform* root, Nimbrel::Application::Screens::Menu* menu) {
+    RectTransform* popup = B::AddFill(root, "Pet Food");
+    auto* shop = popup->gameObject()->AddComponent<PetFoodPopup>();
+    RectTransform* panel = B::AddRect(popup, "Panel", {960, 1000}, {0, 260}, {0.5f, 0});
+    shop->panel = panel->transform();
+    B::AddRounded(panel, "Back", {0.98f, 0.90f, 0.78f, 1}, {960, 1000}, 44);
+    B::AddLabel(panel, "Title", "PET FOOD", 76, {1, 1, 1, 1}, TextAnchor::MiddleCenter, 8, {700, 110}, {0, 420});
+    const Color ink{0.22f, 0.24f, 0.36f, 1};
+    float y = -150;
+    for (FoodData* f : FoodData::LoadAll()) {
+        RectTransform* row = B::AddRect(panel, "Food " + f->name, {880, 170}, {0, y}, {0.5f, 1});
+        B::AddRounded(row, "Back", {1.0f, 0.97f, 0.92f, 1}, {880, 160}, 28)->SetRaycastTarget(false);
+        auto* item = row->gameObject()->AddComponent<ItemFoodUI>();
+        B::AddRounded(row, "Swatch", f->color, {100, 70}, 20, {-370, 0})->SetRaycastTarget(false);
+        item->qtyText = B::AddLabel(row, "Qty", "", 40, ink, TextAnchor::MiddleLeft, 0, {420, 56}, {-60, 32});
+        item->pointText = B::AddLabel(row, "Point", "", 32, {0.3f, 0.6f, 0.25f, 1}, TextAnchor::MiddleLeft, 0, {420, 44}, {-60, -22});
+        item->priceText = B::AddLabel(row, "Price", "", 30, ink, TextAnchor::MiddleLeft, 0, {420, 40}, {-60, -58});
+        item->buttonBuy = B::AddButton(row, "Buy", "BUY", B::kGreen, {220, 110}, {300, 0}, {0.5f, 0.5f}, 40);
+        item->buttonBuyVideo = B::AddButton(row, "Buy Video", "BUY \u25B6", B::kPurple, {220, 110}, {300, 0}, {0.5f, 0.5f}, 40);
+        Button* gray = B::AddButton(row, "Buy Gray", "BUY", B::kGrey, {220, 110}, {300, 0}, {0.5f, 0.5f}, 40);
+        gray->SetInteractable(false);
+        item->buttonBuyGray = gray->gameObject();
+        // Awake ran before the fields were set: wire the buttons and fill the row now.
+        Ref<ItemFoodUI> ref = item;
+        for (Button* b : {item->buttonBuy.get(), item->buttonBuyVideo.get()})
+            b->onClick.AddListener([ref] {
+                if (ref) ref->OnBuyButtonClicked();
+            });
+        item->SetData(f);
+        shop->itemFoodUIs.emplace_back(item);
+        y -= 180;
+    }
+    Button* close = B::AddButton(popup, "Close", "CLOSE", B::kBlue, {420, 120}, {0, 100}, {0.5f, 0}, 52);
+    close->SetShortcut(Input::Action::Cancel);
+    close->onClick.AddListener([m = Ref<Nimbrel::Application::Screens::Menu>(menu)] {
+        if (m) m->OnClosePetFoodPopup();
+    });
+    return shop;
+}
+
 IdleCharacter* BuildKeeper(Joystick* stick) {
     GameObject* go = GameObject::Create("Keeper");
-    go->SetLayer(LayerMask::Player);
+    // An island entity: free ground for animals and tombs is never under the keeper.
+    go->SetLayer(LayerMask::IdleEntity);
     auto* body = go->AddComponent<Rigidbody>();
     body->SetIsKinematic(true);
     body->SetUseGravity(false);
@@ -121,6 +243,10 @@ IdleCharacter* BuildKeeper(Joystick* stick) {
     auto* keeper = go->AddComponent<IdleCharacter>();
     keeper->joystick = stick;
     keeper->preventPassingThrough3D = prevent;
+    keeper->decrease100Effect = Puff(go->transform(), "Coins Paid", Palette::gold, Color(1.0f, 0.9f, 0.5f, 1), 24);
+    // The pile rides on the keeper's back.
+    auto* pile = go->AddComponent<FoodEntitiesManager>();
+    pile->foodRoot = ModelKit::Node("Food Root", go->transform(), Vec3(0, 0.75f, -0.3f));
     return keeper;
 }
 
@@ -131,6 +257,8 @@ void IdleScene::Build(Scene&) {
     GameObject::Create("CountdownManager")->AddComponent<CountdownManager>();
     GameObject::Create("FoodManager")->AddComponent<FoodManager>();
     IdleAnimal::spawnModel = &SpawnAnimal;
+    FoodEntitiesManager::spawnPiece = &SpawnFoodPiece;
+    TombManager::spawnTomb = &SpawnTomb;
 
     Daylight::Build();
     BuildGround();
@@ -139,6 +267,7 @@ void IdleScene::Build(Scene&) {
     island->AddComponent<IdleMapController>();
     island->AddComponent<MapObjectManager>();
     island->AddComponent<AnimalCreator>();
+    island->AddComponent<TombManager>();
 
     // The island's screen: the stick under everything, the bottom bar, the coins.
     Canvas* canvas = Canvas::Create("Island Menu", 20);
@@ -159,8 +288,30 @@ void IdleScene::Build(Scene&) {
     menu->bottomBar = bar->gameObject();
     menu->buttonBack = B::AddButton(bar, "Back", "FIGHT", B::kGreen, {360, 170}, {-250, 0}, {0.5f, 0.5f}, 60);
     menu->buttonBack->SetShortcut(Input::Action::Cancel);
-    menu->buttonBuild = B::AddButton(bar, "Build", "BUILD", B::kOrange, {360, 170}, {250, 0}, {0.5f, 0.5f}, 60);
+    menu->buttonBuild = B::AddButton(bar, "Build", "BUILD", B::kOrange, {300, 170}, {350, 0}, {0.5f, 0.5f}, 56);
+    menu->buttonPetFood = B::AddButton(bar, "Pet Food", "FEED", B::kBlue, {300, 170}, {0, 0}, {0.5f, 0.5f}, 56);
+    menu->buttonBack->rectTransform()->SetSizeDelta({300, 170});
+    menu->buttonBack->rectTransform()->SetAnchoredPosition({-350, 0});
+
+    // Top left: hunger and the food stock.
+    RectTransform* top = B::AddRect(root, "Hunger", {480, 170}, {40, -40}, {0, 1});
+    menu->hungerBar = top->gameObject();
+    B::AddRounded(top, "Back", {0.10f, 0.10f, 0.17f, 0.8f}, {480, 170}, 40)->SetRaycastTarget(false);
+    auto* hunger = top->gameObject()->AddComponent<HungerBar>();
+    Image* fill = B::AddImage(top, "Fill", UiSprites::White(), {1.0f, 0.45f, 0.35f, 1}, {420, 34}, {0, 30});
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillMethod(Image::FillMethod::Horizontal);
+    fill->SetFillOrigin(Image::Left);
+    fill->SetRaycastTarget(false);
+    hunger->fill = fill;
+    hunger->hungerBarText = B::AddLabel(top, "Hunger Text", "", 34, {1, 1, 1, 1}, TextAnchor::MiddleCenter, 3, {420, 40}, {0, 30});
+    auto* food = top->gameObject()->AddComponent<FoodHolder>();
+    B::AddLabel(top, "Food Caption", "FOOD", 36, {1, 0.9f, 0.6f, 1}, TextAnchor::MiddleLeft, 3, {200, 56}, {-110, -35})
+        ->SetRaycastTarget(false);
+    food->foodText = B::AddLabel(top, "Food", "", 40, {1, 0.9f, 0.6f, 1}, TextAnchor::MiddleRight, 3, {200, 56}, {110, -35});
+    food->foodText->SetText(std::to_string(engine::Prefs::GetInt(FoodHolder::FoodKey, 0)));
     BuildCoinCounterCanvas(root);
+    menu->petFoodPopup = BuildFoodShop(root, menu);
 
     if (const Prefab* p = Resources::LoadPrefab("UI/Build")) {
         GameObject* screen = Object::Instantiate(p);

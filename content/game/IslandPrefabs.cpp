@@ -7,6 +7,7 @@
 #include "island/MapObject.h"
 #include "island/MapObjectCellView.h"
 #include "island/MapObjectData.h"
+#include "island/NearBy.h"
 #include "island/WaitTimeUI.h"
 
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/IconCache.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -109,13 +111,37 @@ GameObject* BuildWaitTimeUI() {
     return canvas->gameObject();
 }
 
+GameObject* BuildHearts() {
+    GameObject* go = GameObject::Create("heart.stream");
+    go->transform()->SetRotation(Quaternion::Euler(-90, 0, 0));
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.looping = false;
+    ps->main.duration = 1.2f;
+    ps->main.startLifetime = ParticleSystem::Range(0.9f, 1.4f);
+    ps->main.startSpeed = ParticleSystem::Range(0.8f, 1.6f);
+    ps->main.startSize = ParticleSystem::Range(0.18f, 0.3f);
+    ps->main.startColor = ParticleSystem::ColorRange(Color(1.0f, 0.35f, 0.55f, 1), Color(1.0f, 0.55f, 0.7f, 1));
+    ps->main.gravityModifier = -0.05f;
+    ps->main.simulationSpace = ParticleSystem::SimulationSpace::World;
+    ps->emission.rateOverTime = 8.0f;
+    ps->shape.shapeType = ParticleSystem::ShapeType::Cone;
+    ps->shape.angle = 20.0f;
+    ps->shape.radius = 0.2f;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.color = Gradient(Color(1, 1, 1, 1), Color(1, 1, 1, 0));
+    return go;
+}
+
 GameObject* BuildNearBy() {
     GameObject* go = GameObject::Create("near.by");
     auto ring = ModelKit::Mesh("island/near-ring", [](MeshBuilder& mb) {
         mb.SetColor({1.0f, 0.9f, 0.3f, 1});
         mb.AddTorus(0.55f, 0.05f, 20, 6);
     });
-    ModelKit::Part("Marker", go->transform(), ring, Vec3(0, 0.05f, 0))->SetActive(false);
+    GameObject* marker = ModelKit::Part("Marker", go->transform(), ring, Vec3(0, 0.05f, 0));
+    marker->SetActive(false);
+    go->AddComponent<NearBy>()->renderer = marker;
     return go;
 }
 
@@ -236,6 +262,7 @@ void RegisterIslandPrefabs() {
     }
     Prefab::Register(WaitTimeUI::kPrefabPath, [] { return BuildWaitTimeUI(); });
     Prefab::Register("Prefabs/near.by", [] { return BuildNearBy(); });
+    Prefab::Register("Prefabs/heart.stream", [] { return BuildHearts(); });
     Prefab::Register("UI/Build", [] { return BuildBuildScreen(); });
 }
 

@@ -5,7 +5,12 @@
 #include "island/AnimalCreator.h"
 #include "island/Build.h"
 #include "island/CountdownManager.h"
+#include "island/FoodData.h"
+#include "island/FoodEntitiesManager.h"
+#include "island/FoodHolder.h"
 #include "island/FoodManager.h"
+#include "island/PetFoodPopup.h"
+#include "island/Tomb.h"
 #include "island/IdleAnimal.h"
 #include "island/IdleCharacter.h"
 #include "island/MapObject.h"
@@ -19,6 +24,7 @@
 #include "progression/CoinHolder.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
@@ -129,4 +135,94 @@ TEST_F(IslandTest, TheKeeperWalksWithTheKeysAndTheAnimalsRoam) {
         EXPECT_TRUE(a->IsInFreeSpace()) << a->species << " walked into an obstacle";
     }
     EXPECT_GE(moved, 2) << "the animals roam";
+}
+
+TEST_F(IslandTest, TheKeeperFeedsEachAnimalOnceAndStarvedAnimalsBecomeTombs) {
+    for (const char* s : {"cat", "dog", "pig"}) DataController::AddTotalAnimal(s);
+    engine::Prefs::SetInt(FoodHolder::FoodKey, 30);
+    ASSERT_TRUE(GoToIsland());
+    Step(2);
+    IslandMenu* menu = Menu();
+    menu->buttonPetFood->onClick.Invoke();
+    Step(2);
+    ItemFoodUI* seeds = menu->petFoodPopup->itemFoodUIs[0].get();
+    ASSERT_EQ(seeds->foodData->name, "Seeds");
+    ASSERT_TRUE(Shown(seeds->buttonBuy.get()));
+    seeds->buttonBuy->onClick.Invoke();
+    Step(2);
+    EXPECT_EQ(FoodHolder::instance->Food(), 30 - 8);
+    EXPECT_FALSE(menu->petFoodPopup->gameObject()->activeSelf()) << "buying closes the shop";
+    FoodEntitiesManager* pile = FoodEntitiesManager::instance.get();
+    ASSERT_EQ(pile->foodQty, 20);
+    EXPECT_FALSE(FoodEntitiesManager::Buy(seeds->foodData)) << "no second pile while one is carried";
+
+    // Walk up to the first animal (placed beside it): it eats four pieces once.
+    IdleAnimal* cat = AnimalCreator::instance->idleAnimals[0].get();
+    float hunger = FoodManager::HungerPoint();
+    int coins = CoinHolder::Coin();
+    IdleCharacter::instance->transform()->SetPosition(cat->transform()->position() + Vec3(0.5f, 0, 0));
+    Step(3);
+    EXPECT_EQ(pile->foodQty, 16);
+    EXPECT_FLOAT_EQ(FoodManager::HungerPoint(), std::min(hunger + 4.0f, FoodManager::MaxHungerPoint()));
+    EXPECT_TRUE(FoodManager::FirstTimeFeed()) << "the first feeding starts the decay";
+    StepSeconds(1.5f);
+    EXPECT_EQ(CoinHolder::Coin(), coins + FoodEntitiesManager::kFeedCoins) << "a happy animal bursts out coins";
+    IdleCharacter::instance->transform()->SetPosition(cat->transform()->position() + Vec3(0.5f, 0, 0));
+    Step(3);
+    EXPECT_EQ(pile->foodQty, 16) << "each animal eats once per pile";
+
+    // Starved: every animal turns into a tomb where it stands (the keeper stands aside).
+    IdleCharacter::instance->transform()->SetPosition(Vec3(0.0f));
+    const Vec3 aside[] = {{4, 0, -3}, {-4, 0, -3}, {-4, 0, 3}};
+    for (size_t k = 0; k < 3; ++k) AnimalCreator::instance->idleAnimals[k]->transform()->SetPosition(aside[k]);
+    std::vector<Vec3> spots;
+    for (auto& a : AnimalCreator::instance->idleAnimals) spots.push_back(a->transform()->position());
+    FoodManager::SetHungerPoint(0.0f);
+    Step(2);
+    TombManager* tombs = TombManager::instance.get();
+    EXPECT_EQ(tombs->ActiveCount(), 3);
+    EXPECT_FALSE(TombManager::IsClear());
+    for (auto& a : AnimalCreator::instance->idleAnimals) EXPECT_FALSE(a->gameObject()->activeSelf());
+
+    // Clearing costs 50 coins when the wallet holds them, nothing below that.
+    struct Case {
+        int coins, after;
+    };
+    int i = 0;
+    for (Case c : {Case{49, 49}, Case{50, 0}, Case{120, 70}}) {
+        SCOPED_TRACE(c.coins);
+        CoinHolder::SetCoin(c.coins);
+        Tomb* t = nullptr;
+        for (auto& tb : tombs->tombs)
+            if (tb && tb->gameObject()->activeSelf()) t = tb.get();
+        ASSERT_NE(t, nullptr);
+        IdleCharacter::instance->transform()->SetPosition(t->transform()->position());
+        Step(3);
+        EXPECT_FALSE(t->gameObject()->activeSelf()) << "walking in clears it";
+        EXPECT_EQ(CoinHolder::Coin(), c.after);
+        ++i;
+    }
+    EXPECT_TRUE(TombManager::IsClear());
+    menu->buttonBack->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([] { return MenuController::Manager && SceneManager::GetActiveScene().name() == "Gameplay"; }, 20.0f));
+    EXPECT_FLOAT_EQ(FoodManager::HungerPoint(), FoodManager::MaxHungerPoint()) << "cleared: the animals come back fed";
+}
+
+TEST_F(IslandTest, ArrivingStarvedPlacesOneTombPerOwnedAnimal) {
+    struct Case {
+        int owned, tombs;
+        bool clear;
+    };
+    for (Case c : {Case{0, 0, true}, Case{2, 2, false}, Case{12, 10, false}}) {
+        SCOPED_TRACE(c.owned);
+        for (int i = 0; i < c.owned; ++i) DataController::AddTotalAnimal(std::string(i % 2 ? "cat" : "dog") + (i > 1 ? "_x_pig" + std::to_string(i) : ""));
+        FoodManager::SetHungerPoint(0.0f);
+        ASSERT_TRUE(GoToIsland());
+        Step(2);
+        EXPECT_EQ(TombManager::instance->ActiveCount(), c.tombs);
+        EXPECT_TRUE(AnimalCreator::instance->idleAnimals.empty());
+        EXPECT_EQ(TombManager::IsClear(), c.clear) << "nothing owned leaves the island clear";
+        Menu()->buttonBack->onClick.Invoke();
+        ASSERT_TRUE(StepUntil([] { return MenuController::Manager && SceneManager::GetActiveScene().name() == "Gameplay"; }, 20.0f));
+    }
 }
