@@ -73,9 +73,9 @@ TEST_F(MapObjectTest, CatalogueMatchesWhatFightsPay) {
                 if (d->petRequire == 0) cheapest = std::min(cheapest, l.price);
                 total += l.price;
             }
-    // A fresh wallet holds 200 and the first fights pay 60-85 each.
+    // A fresh wallet holds 200 and the first fights pay 60-85 each: something within two levels.
     EXPECT_LE(cheapest, 200 + 60 * 2);
-    // A hundred levels pay about 25,000 before bonus videos; stats take their share.
-    EXPECT_GT(total, 15000);
-    EXPECT_LT(total, 25000);
+    // A hundred levels pay about 150,000 with boosters and bonus videos, a third of it to stats.
+    EXPECT_GT(total, 50000);
+    EXPECT_LT(total, 80000);
 }

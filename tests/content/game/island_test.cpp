@@ -54,6 +54,7 @@ protected:
 } // namespace
 
 TEST_F(IslandTest, APurchaseBuildsBehindItsTimerAndFinishesDuringAFight) {
+    CoinHolder::SetCoin(400);
     ASSERT_TRUE(GoToIsland()) << "the island never loaded";
     Step(2);
     IslandMenu* menu = Menu();
@@ -65,14 +66,14 @@ TEST_F(IslandTest, APurchaseBuildsBehindItsTimerAndFinishesDuringAFight) {
     MapObjectCellView* well = Cell("Well");
     MapObjectCellView* barn = Cell("Barn");
     ASSERT_TRUE(well && barn);
-    EXPECT_EQ(well->view(), MapObjectCellView::View::LevelUp) << "a fresh wallet affords the first well";
+    EXPECT_EQ(well->view(), MapObjectCellView::View::LevelUp) << "a few fights' pay affords the first well";
     EXPECT_EQ(barn->view(), MapObjectCellView::View::Locked) << "the barn waits for animals";
     EXPECT_TRUE(Shown(well->buttonLevelUpByCoin.get()));
     EXPECT_EQ(well->buttonLevelUpByCoinText->text(), "UNLOCK");
 
     well->buttonLevelUpByCoin->onClick.Invoke();
     Step(2);
-    EXPECT_EQ(CoinHolder::Coin(), 200 - 120);
+    EXPECT_EQ(CoinHolder::Coin(), 400 - 360);
     MapObjectData* data = well->data;
     EXPECT_TRUE(data->IsWaiting());
     EXPECT_EQ(well->view(), MapObjectCellView::View::Waiting);
