@@ -183,12 +183,25 @@ bool StartOrSkip(benchmark::State& state, bool offscreen) {
 /// The timed frames (each finished on the GPU when rendered) and their allocations a frame.
 void TimeFrames(benchmark::State& state, bool offscreen) {
     const long long before = BenchAllocations();
+    double drawCalls = 0, triangles = 0, shadowTriangles = 0, renderCpu = 0;
     for (auto _ : state) {
         Application::Step(kFrame);
         if (offscreen) glFinish();
+        const RenderStats& rs = RenderSystem::Get().stats();
+        drawCalls += rs.drawCalls;
+        triangles += rs.triangles;
+        shadowTriangles += rs.shadowTriangles;
+        renderCpu += rs.cpuMilliseconds;
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(BenchAllocations() - before) /
                                                             static_cast<double>(state.iterations()));
+    if (offscreen) {
+        const auto n = static_cast<double>(state.iterations());
+        state.counters["draw_calls"] = drawCalls / n;
+        state.counters["triangles"] = triangles / n;
+        state.counters["shadow_tris"] = shadowTriangles / n;
+        state.counters["render_cpu_ms"] = renderCpu / n;
+    }
 }
 
 /// Arg 0: extra enemies (0: the crowded row alone). Arg 1: rendered offscreen. Arg 2: the tiger

@@ -50,3 +50,19 @@ function(nimbrel_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# nimbrel_source_hash(<source> <DEFINE> files...)
+# Defines DEFINE as a 64-bit hash of the files' contents while compiling <source> (in this folder's
+# targets), so a generator whose code or parameters change keys its cached output differently.
+# Editing one of the files re-runs the configure step, which refreshes the hash.
+function(nimbrel_source_hash source define)
+  set(all "")
+  foreach(f ${ARGN})
+    file(SHA256 "${f}" h)
+    string(APPEND all "${h}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${f}")
+  endforeach()
+  string(SHA256 all "${all}")
+  string(SUBSTRING "${all}" 0 16 all)
+  set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_DEFINITIONS "${define}=0x${all}ull")
+endfunction()

@@ -9,7 +9,8 @@ namespace content {
 
 enum class FloorLook { Sand, Grass, PastelTiles, Stone, Snow, Wood };
 
-/// Textures painted in code (value noise, tiles, planks), 256 x 256, tiling, made once per run.
+/// Textures painted in code (value noise, tiles, planks), 256 x 256, tiling. Each is painted when
+/// first uploaded or read (never in a headless run) and kept in the disk cache for later runs.
 class ProceduralTextures {
 public:
     static const std::shared_ptr<engine::Texture>& Floor(FloorLook look);

@@ -9,11 +9,13 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
-    /// `rate` is the playback speed (pitch times the clip's rate over the device's); volume in [0, 1].
+    /// `clip` may not be made yet (`ready()` false): a backend never waits for it. `rate` is the playback speed (pitch times the clip's rate over the device's); volume in [0, 1].
     virtual void Start(int channel, const AudioClip& clip, float rate, bool loop, float volume) = 0;
     virtual void Stop(int channel) = 0;
     virtual void Pause(int channel, bool paused) = 0;
     virtual void SetVolume(int channel, float volume) = 0;
+    /// Once a frame: a backend may start what it was waiting for (a clip still being made).
+    virtual void Update() {}
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -85,6 +86,7 @@ int PickChannel(AudioGroup group) {
 class MixerSystem final : public EngineSystem {
 public:
     void OnEndOfFrame() override {
+        if (S.backend) S.backend->Update();
         for (Voice& v : S.voices)
             if (v.active && !v.paused && Finished(v)) Release(v);
     }
@@ -104,6 +106,7 @@ bool AudioMixer::Install(bool headless) {
 }
 
 void AudioMixer::Uninstall() {
+    Synth::StopBackground();
     Application::RemoveSystem(&g_system);
     for (Voice& v : S.voices) Release(v);
     S.backend.reset();

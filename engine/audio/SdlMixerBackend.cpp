@@ -11,6 +11,8 @@ namespace engine {
 
 namespace {
 constexpr size_t kCacheSize = 96;
+/// Music that arrives late comes in gently rather than with a jump in level.
+constexpr int kLateFadeMs = 800;
 int Volume128(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 } // namespace
 
@@ -101,6 +103,17 @@ void SdlMixerBackend::Evict() {
 void SdlMixerBackend::Start(int channel, const AudioClip& clip, float rate, bool loop, float volume) {
     if (channel < 0 || channel >= kChannels) return;
     Mix_HaltChannel(channel);
+    playing_[channel] = -1;
+    waiting_[channel] = {};
+    if (!clip.ready()) {
+        // An effect a fraction of a second into the run is dropped; music waits for its clip.
+        if (channel == 0) waiting_[channel] = {&clip, rate, loop, false, volume};
+        return;
+    }
+    Begin(channel, clip, rate, loop, volume, 0);
+}
+
+void SdlMixerBackend::Begin(int channel, const AudioClip& clip, float rate, bool loop, float volume, int fadeMs) {
     float deviceRate = rate * static_cast<float>(clip.frequency()) / static_cast<float>(frequency_);
     Converted& c = Convert(clip, deviceRate);
     playing_[channel] = static_cast<int>(&c - cache_.data());
@@ -110,24 +123,39 @@ void SdlMixerBackend::Start(int channel, const AudioClip& clip, float rate, bool
     chunk.alen = static_cast<Uint32>(c.pcm.size() * sizeof(int16_t));
     chunk.volume = MIX_MAX_VOLUME;
     Mix_Volume(channel, Volume128(volume));
-    if (Mix_PlayChannel(channel, &chunk, loop ? -1 : 0) < 0)
-        Log::Warning("audio: could not play \"{}\": {}", clip.name(), Mix_GetError());
+    const int started = fadeMs > 0 ? Mix_FadeInChannel(channel, &chunk, loop ? -1 : 0, fadeMs)
+                                   : Mix_PlayChannel(channel, &chunk, loop ? -1 : 0);
+    if (started < 0) Log::Warning("audio: could not play \"{}\": {}", clip.name(), Mix_GetError());
+}
+
+void SdlMixerBackend::Update() {
+    for (int channel = 0; channel < kChannels; ++channel) {
+        Waiting w = waiting_[channel];
+        if (!w.clip || !w.clip->ready()) continue;
+        waiting_[channel] = {};
+        Begin(channel, *w.clip, w.rate, w.loop, w.volume, kLateFadeMs);
+        if (w.paused) Mix_Pause(channel);
+    }
 }
 
 void SdlMixerBackend::Stop(int channel) {
     if (channel < 0 || channel >= kChannels) return;
     Mix_HaltChannel(channel);
     playing_[channel] = -1;
+    waiting_[channel] = {};
 }
 
 void SdlMixerBackend::Pause(int channel, bool paused) {
     if (channel < 0 || channel >= kChannels) return;
+    waiting_[channel].paused = paused;
     if (paused) Mix_Pause(channel);
     else Mix_Resume(channel);
 }
 
 void SdlMixerBackend::SetVolume(int channel, float volume) {
-    if (channel >= 0 && channel < kChannels) Mix_Volume(channel, Volume128(volume));
+    if (channel < 0 || channel >= kChannels) return;
+    waiting_[channel].volume = volume;
+    Mix_Volume(channel, Volume128(volume));
 }
 
 } // namespace engine

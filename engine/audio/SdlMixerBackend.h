@@ -22,6 +22,7 @@ public:
     void Stop(int channel) override;
     void Pause(int channel, bool paused) override;
     void SetVolume(int channel, float volume) override;
+    void Update() override;
     int deviceFrequency() const { return frequency_; }
 
 private:
@@ -34,6 +35,18 @@ private:
     };
     Converted& Convert(const AudioClip& clip, float rate);
     void Evict();
+    void Begin(int channel, const AudioClip& clip, float rate, bool loop, float volume, int fadeMs);
+
+    /// Music asked for before its clip was made; started with a fade-in once it is. The mixer's
+    /// voice keeps the clip alive until it stops the channel, which drops this.
+    struct Waiting {
+        const AudioClip* clip = nullptr;
+        float rate = 1.0f;
+        bool loop = false;
+        bool paused = false;
+        float volume = 1.0f;
+    };
+    Waiting waiting_[kChannels];
 
     int frequency_ = 44100;
     int outChannels_ = 2;

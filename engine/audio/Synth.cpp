@@ -1,12 +1,16 @@
 #include "engine/audio/Synth.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DiskCache.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <thread>
 #include <unordered_map>
 
 namespace engine {
@@ -15,6 +19,17 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr float kTwoPi = 6.28318530718f;
+
+// A single-threaded build (the web one without threads) makes the clips on the main thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kBackgroundSynthesis = false;
+#else
+constexpr bool kBackgroundSynthesis = true;
+#endif
+
+/// Set while the worker is being stopped: long recipes give up between bars.
+std::atomic<bool> g_cancel{false};
+struct Cancelled {};
 
 using Buffer = std::vector<float>;
 
@@ -424,6 +439,7 @@ Buffer Music(Rng& r, const Style& st) {
         return n;
     };
     for (int bar = 0; bar < bars; ++bar) {
+        if (g_cancel) throw Cancelled{};
         auto chord = chordNotes(st.chords[bar]);
         float b0 = static_cast<float>(bar * 4);
         // Pad: soft detuned triangles.
@@ -481,36 +497,41 @@ Buffer Music(Rng& r, const Style& st) {
 Buffer Music1(Rng& r) { return Music(r, {23625, 60, {0, 4, 5, 3, 0, 4, 3, 0}, 12, 0.05f, 1.0f}); }
 Buffer Music2(Rng& r) { return Music(r, {25200, 55, {0, 5, 3, 4, 0, 5, 3, 4}, 12, 0.035f, 0.2f}); }
 
+/// A recipe and the length it makes, known without running it (the mixer's clock needs only that).
 struct Recipe {
     const char* key;
     Buffer (*make)(Rng&);
     bool music;
+    size_t samples;
 };
 
+constexpr size_t Samples(double seconds) { return static_cast<size_t>(seconds * 44100.0 + 0.5); }
+constexpr size_t kMusicBeats = 32;
+
 const Recipe kRecipes[] = {
-    {"click", Click, false},
-    {"dash", Dash, false},
-    {"kick", Kick, false},
-    {"kickFinish", KickFinish, false},
-    {"hit1", [](Rng& r) { return Hit(r, 0); }, false},
-    {"hit2", [](Rng& r) { return Hit(r, 1); }, false},
-    {"hit3", [](Rng& r) { return Hit(r, 2); }, false},
-    {"flyingDeath", FlyingDeath, false},
-    {"waterSplash", WaterSplash, false},
-    {"levelUp", LevelUp, false},
-    {"collectCoin", CollectCoin, false},
-    {"collectFood", CollectFood, false},
-    {"win", Win, false},
-    {"levelFail", LevelFail, false},
-    {"readyToBoom", Fuse, false},
-    {"boomExplosion", Explosion, false},
-    {"rescueBreak", CageBreak, false},
-    {"mergeSpin", MergeSpin, false},
-    {"mergeComplete", MergeComplete, false},
-    {"sword", Sword, false},
-    {"scythe", Scythe, false},
-    {"music1", Music1, true},
-    {"music2", Music2, true},
+    {"click", Click, false, Samples(0.06)},
+    {"dash", Dash, false, Samples(0.38)},
+    {"kick", Kick, false, Samples(0.22)},
+    {"kickFinish", KickFinish, false, Samples(0.45)},
+    {"hit1", [](Rng& r) { return Hit(r, 0); }, false, Samples(0.20)},
+    {"hit2", [](Rng& r) { return Hit(r, 1); }, false, Samples(0.22)},
+    {"hit3", [](Rng& r) { return Hit(r, 2); }, false, Samples(0.25)},
+    {"flyingDeath", FlyingDeath, false, Samples(0.8)},
+    {"waterSplash", WaterSplash, false, Samples(0.7)},
+    {"levelUp", LevelUp, false, Samples(0.9)},
+    {"collectCoin", CollectCoin, false, Samples(0.45)},
+    {"collectFood", CollectFood, false, Samples(0.18)},
+    {"win", Win, false, Samples(1.6)},
+    {"levelFail", LevelFail, false, Samples(1.4)},
+    {"readyToBoom", Fuse, false, Samples(1.0)},
+    {"boomExplosion", Explosion, false, Samples(1.3)},
+    {"rescueBreak", CageBreak, false, Samples(0.6)},
+    {"mergeSpin", MergeSpin, false, Samples(1.5)},
+    {"mergeComplete", MergeComplete, false, Samples(1.1)},
+    {"sword", Sword, false, Samples(0.28)},
+    {"scythe", Scythe, false, Samples(0.42)},
+    {"music1", Music1, true, 23625 * kMusicBeats},
+    {"music2", Music2, true, 25200 * kMusicBeats},
 };
 
 std::unordered_map<std::string, AudioClipPtr>& Table() {
@@ -524,11 +545,64 @@ const Recipe* FindRecipe(std::string_view key) {
     return nullptr;
 }
 
+#ifndef NIMBREL_SYNTH_SOURCE_HASH
+#define NIMBREL_SYNTH_SOURCE_HASH 0ull
+#endif
+
+/// Everything that shapes a clip: this file's code (hashed by the build), the compiler that turned
+/// it into float arithmetic, the key and the length.
+uint64_t CacheKey(const Recipe& r) {
+    uint64_t h = DiskCache::HashText(__VERSION__, NIMBREL_SYNTH_SOURCE_HASH);
+    h = DiskCache::HashText(r.key, h);
+    const uint64_t shape[2] = {r.samples, static_cast<uint64_t>(kRate)};
+    return DiskCache::Hash(shape, sizeof shape, h);
+}
+
+Buffer Make(const Recipe& recipe) {
+    const std::string name = std::string("audio/") + recipe.key;
+    const uint64_t key = CacheKey(recipe);
+    Buffer b(recipe.samples);
+    if (DiskCache::Load(name, key, b.data(), b.size() * sizeof(float))) return b;
+    Rng rng(recipe.key);
+    b = recipe.make(rng);
+    Normalize(b, recipe.music ? 0.7f : 0.85f);
+    if (b.size() == recipe.samples) DiskCache::Store(name, key, b.data(), b.size() * sizeof(float));
+    return b;
+}
+
+/// The worker that makes the clips a device will play, effects first; joined on shutdown.
+struct Background {
+    std::thread worker;
+    ~Background() { Join(); }
+    void Join() {
+        g_cancel = true;
+        if (worker.joinable()) worker.join();
+        g_cancel = false;
+    }
+} g_background;
+
 } // namespace
 
 void Synth::BuildAll() {
-    for (const Recipe& r : kRecipes) Get(r.key);
+    if (!AudioMixer::hasDevice()) return; // silent: clips make their samples only if someone reads them
+    if (g_background.worker.joinable()) return;
+    std::vector<AudioClipPtr> clips; // effects first, as listed
+    for (const Recipe& r : kRecipes) clips.push_back(Get(r.key));
+    auto run = [clips = std::move(clips)] {
+        for (const AudioClipPtr& c : clips) {
+            if (g_cancel) return;
+            try {
+                c->Prepare();
+            } catch (const Cancelled&) {
+                return;
+            }
+        }
+    };
+    if constexpr (kBackgroundSynthesis) g_background.worker = std::thread(run);
+    else run();
 }
+
+void Synth::StopBackground() { g_background.Join(); }
 
 AudioClipPtr Synth::Get(std::string_view key) {
     auto& table = Table();
@@ -538,10 +612,7 @@ AudioClipPtr Synth::Get(std::string_view key) {
         Log::Error("Synth: no sound \"{}\"", key);
         return nullptr;
     }
-    Rng rng(key);
-    Buffer b = recipe->make(rng);
-    Normalize(b, recipe->music ? 0.7f : 0.85f);
-    AudioClipPtr clip = AudioClip::Create(recipe->key, std::move(b));
+    AudioClipPtr clip = AudioClip::CreateDeferred(recipe->key, recipe->samples, [recipe] { return Make(*recipe); });
     table.emplace(recipe->key, clip);
     return clip;
 }

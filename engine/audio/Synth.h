@@ -16,9 +16,15 @@ namespace engine {
 ///   music1 and music2 (light loops of 32 beats whose tails wrap to the start, so they loop clean).
 class Synth {
 public:
-    /// Builds every clip once (about a tenth of a second); later calls return at once.
+    /// Readies what a device will play. Without a device it does nothing: clips know their length
+    /// up front and make their samples only if someone reads them. With one, a worker thread makes
+    /// every clip, effects first, then the music (which the device starts, fading in, once made),
+    /// each from the disk cache when it holds this build's version, else by synthesis (then stored).
+    /// Later calls return at once.
     static void BuildAll();
-    /// The clip for `key`, built on first use. Null with an error for an unknown key.
+    /// Stops the worker (a music loop gives up between bars) and waits for it. Idempotent.
+    static void StopBackground();
+    /// The clip for `key` (samples made on first need). Null with an error for an unknown key.
     static AudioClipPtr Get(std::string_view key);
     /// Every key, effects first, then the music.
     static const std::vector<std::string>& Keys();

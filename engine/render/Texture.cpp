@@ -53,8 +53,31 @@ void Texture::SetWrapMode(TextureWrapMode w) {
     ++version_;
 }
 
+void Texture::SetPixelMaker(PixelMaker make) {
+    if (renderTarget_) {
+        Log::Warning("texture {}: a render target has no CPU pixels to make", name_);
+        return;
+    }
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    maker_ = std::move(make);
+    ++version_;
+}
+
+void Texture::MakePixels() const {
+    PixelMaker make = std::move(maker_);
+    maker_ = nullptr;
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    make(pixels_);
+    if (pixels_.size() != static_cast<size_t>(width_) * height_ * 4) {
+        Log::Error("texture {}: its maker left {} bytes for {}x{} RGBA", name_, pixels_.size(), width_, height_);
+        pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    }
+}
+
 void Texture::SetPixel(int x, int y, const Color& c) {
     if (renderTarget_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (maker_) MakePixels();
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -66,7 +89,7 @@ Color Texture::GetPixel(int x, int y) const {
     if (renderTarget_ || width_ == 0) return Colors::clear;
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const uint8_t* p = &pixels()[(static_cast<size_t>(y) * width_ + x) * 4];
     return Color(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
@@ -80,6 +103,7 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
         return;
     }
     pixels_ = std::move(rgba);
+    maker_ = nullptr;
     ++version_;
 }
 

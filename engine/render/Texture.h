@@ -2,6 +2,7 @@
 #include "engine/core/MathTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +41,17 @@ public:
     void SetWrapMode(TextureWrapMode w);
 
     /// Pixels as RGBA bytes, bottom row first. Empty for render targets.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        if (maker_) MakePixels();
+        return pixels_;
+    }
+    /// Fills `rgba` (width * height * 4 bytes, bottom row first).
+    using PixelMaker = std::function<void(std::vector<uint8_t>& rgba)>;
+    /// Pixels painted on first need (an upload or a read) instead of now, so a run without a GPU
+    /// never paints them. Replaces the current pixels.
+    void SetPixelMaker(PixelMaker make);
+    /// True until a maker's pixels have been painted.
+    bool pixelsPending() const { return static_cast<bool>(maker_); }
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;
     /// Replaces every pixel: `rgba` holds width * height * 4 bytes, bottom row first.
@@ -63,7 +74,9 @@ private:
     bool renderTarget_ = false;
     FilterMode filter_ = FilterMode::Bilinear;
     TextureWrapMode wrap_ = TextureWrapMode::Repeat;
-    std::vector<uint8_t> pixels_;
+    void MakePixels() const;
+    mutable std::vector<uint8_t> pixels_;
+    mutable PixelMaker maker_;
     uint64_t version_ = 1;
     mutable std::unique_ptr<GpuTexture> gpu_;
 };
