@@ -78,6 +78,7 @@ bool AppOptions::Parse(int argc, char** argv, int& exitCode) {
     std::string size, seedText, autoplayText, framesText;
     cli.add_flag("--headless", headless, "No window and no GPU; frames are simulated at 1/60 s as fast as possible");
     cli.add_flag("--offscreen", offscreen, "Render without a display (offscreen video driver)");
+    cli.add_flag("--stats", stats, "Show frame time, draw calls and memory in a corner (F3 toggles it)");
     cli.add_option("--size", size, "Window size as WxH (default 540x960)");
     cli.add_option("--seed", seedText, "Seed of the run's random generator (0 to 18446744073709551615)");
     auto* prefsOpt = cli.add_option("--prefs", prefsPath, "Saved-state database (default $XDG_DATA_HOME/nimbrel/prefs.db)");

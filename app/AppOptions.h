@@ -9,6 +9,7 @@ struct AppOptions {
     static constexpr int kMaxAutoplayLevels = 100000;
     bool headless = false;
     bool offscreen = false;
+    bool stats = false;
     int width = 540;
     int height = 960;
     bool sizeGiven = false; ///< --size named: it wins over the remembered window size

@@ -11,6 +11,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/kit/StatsOverlay.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/BrowserLoop.h"
 #include "engine/platform/DataPaths.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     SaveNotice::Create();
     PhysicsWorld::Install();
     RenderSystem::Startup();
+    StatsOverlay::Install(opt.stats); // in a window only; F3 shows it
     content::DemoScene::Register();
     Application::SetHeartbeat([](int seconds) {
         Log::Debug("t={}s frame={} objects={}", seconds, Time::frameCount(), ObjectRegistry::LiveCount());

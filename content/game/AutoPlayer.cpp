@@ -38,6 +38,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/ProcessStats.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -47,7 +48,6 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
-#include <unistd.h>
 
 using namespace engine;
 
@@ -93,15 +93,6 @@ Vec3 Flat(Vec3 v) {
 
 int Food() { return Prefs::GetInt(FoodHolder::FoodKey); }
 
-/// Resident set size in KiB; 0 where /proc is missing.
-long ResidentKb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 /// The current row's enemies by kind, the kinds it has only: {"plain":3,"shield":1}.
 std::string EnemiesOfLevel() {
@@ -223,7 +214,7 @@ void AutoPlayer::Interrupt(const std::string& signalName) {
 void AutoPlayer::Record() {
     current_.coins = CoinHolder::Coin() - startCoins_;
     current_.food = Food() - startFood_;
-    current_.rssKb = ResidentKb();
+    current_.rssKb = engine::ProcessStats::ResidentKb();
     const CharacterData stats = DataController::LoadCharacterData();
     const int levels[5] = {stats.health, stats.attack, stats.bounce, stats.speed, stats.charge};
     std::copy(std::begin(levels), std::end(levels), std::begin(current_.stats));

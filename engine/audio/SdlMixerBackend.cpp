@@ -105,9 +105,10 @@ void SdlMixerBackend::Start(int channel, const AudioClip& clip, float rate, bool
     Mix_HaltChannel(channel);
     playing_[channel] = -1;
     waiting_[channel] = {};
-    if (!clip.ready()) {
-        // An effect a fraction of a second into the run is dropped; music waits for its clip.
-        if (channel == 0) waiting_[channel] = {&clip, rate, loop, false, volume};
+    if (!clip.ready() && channel == 0) {
+        // Music waits for the worker that makes it; an effect (a few milliseconds of synthesis at
+        // most) is made now if the worker has not reached it yet.
+        waiting_[channel] = {&clip, rate, loop, false, volume};
         return;
     }
     Begin(channel, clip, rate, loop, volume, 0);

@@ -1,12 +1,14 @@
 #include "engine/ui/UiSprites.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/DiskCache.h"
 #include "engine/ui/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -137,7 +139,8 @@ struct Entry {
 };
 
 struct State {
-    std::vector<uint8_t> pixels;
+    std::vector<uint8_t> pixels; // painted on the first upload
+    std::vector<std::pair<int, int>> cells; // atlas corner of each entry of Defs()
     std::vector<Entry> sprites;
     std::vector<SpritePtr> richText;
     uint32_t texture = 0;
@@ -146,9 +149,41 @@ struct State {
 
 } // namespace
 
+namespace {
+
+#ifndef NIMBREL_UI_SPRITES_SOURCE_HASH
+#define NIMBREL_UI_SPRITES_SOURCE_HASH 0ull
+#endif
+
+/// Paints every cell into the atlas at the places Build gave them, or reads the atlas back from the
+/// disk cache when this build painted it before (the key covers this file and the compiler).
+void PaintAtlas() {
+    S.pixels.assign(static_cast<size_t>(kAtlas) * kAtlas * 4, 0);
+    const int size = kAtlas;
+    const uint64_t key = DiskCache::Hash(&size, sizeof size, DiskCache::HashText(__VERSION__, NIMBREL_UI_SPRITES_SOURCE_HASH));
+    if (DiskCache::Load("textures/UiAtlas", key, S.pixels.data(), S.pixels.size())) return;
+    size_t cell = 0;
+    for (const Def& d : Defs()) {
+        if (cell >= S.cells.size()) break;
+        const auto [x, y] = S.cells[cell++];
+        Vec2 size(static_cast<float>(d.w), static_cast<float>(d.h));
+        // The gap around each cell repeats its edge so linear filtering never reaches a neighbour.
+        for (int py = -2; py < d.h + 2; ++py)
+            for (int px = -2; px < d.w + 2; ++px) {
+                int cx = std::clamp(px, 0, d.w - 1), cy = std::clamp(py, 0, d.h - 1);
+                Color c = d.paint(Vec2(static_cast<float>(cx) + 0.5f, static_cast<float>(cy) + 0.5f), size);
+                uint8_t* o = &S.pixels[(static_cast<size_t>(y + py) * kAtlas + static_cast<size_t>(x + px)) * 4];
+                for (int k = 0; k < 4; ++k)
+                    o[k] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+            }
+    }
+    DiskCache::Store("textures/UiAtlas", key, S.pixels.data(), S.pixels.size());
+}
+
+} // namespace
+
 void UiSprites::Build() {
     if (S.built) return;
-    S.pixels.assign(static_cast<size_t>(kAtlas) * kAtlas * 4, 0);
     int x = kGap, y = kGap, rowH = 0;
     for (const Def& d : Defs()) {
         if (x + d.w + kGap > kAtlas) {
@@ -161,15 +196,7 @@ void UiSprites::Build() {
             break;
         }
         Vec2 size(static_cast<float>(d.w), static_cast<float>(d.h));
-        // The gap around each cell repeats its edge so linear filtering never reaches a neighbour.
-        for (int py = -2; py < d.h + 2; ++py)
-            for (int px = -2; px < d.w + 2; ++px) {
-                int cx = std::clamp(px, 0, d.w - 1), cy = std::clamp(py, 0, d.h - 1);
-                Color c = d.paint(Vec2(static_cast<float>(cx) + 0.5f, static_cast<float>(cy) + 0.5f), size);
-                uint8_t* o = &S.pixels[(static_cast<size_t>(y + py) * kAtlas + static_cast<size_t>(x + px)) * 4];
-                for (int k = 0; k < 4; ++k)
-                    o[k] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
-            }
+        S.cells.push_back({x, y});
         auto s = std::make_shared<Sprite>();
         const float a = static_cast<float>(kAtlas);
         float inset = std::string_view(d.name) == "white" ? 2.0f : 0.0f; // sample its middle only
@@ -190,6 +217,8 @@ void UiSprites::Build() {
 
 void UiSprites::EnsureTexture() {
     if (!S.built || S.texture || !UiRenderer::hasContext()) return;
+    // Painted only once there is a GPU to show it: headless runs never pay for it.
+    if (S.pixels.empty()) PaintAtlas();
     S.texture = UiRenderer::CreateTexture(kAtlas, kAtlas, S.pixels.data(), false);
     for (auto& e : S.sprites) e.sprite->texture = S.texture;
 }

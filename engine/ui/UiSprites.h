@@ -5,7 +5,8 @@
 
 namespace engine {
 
-/// The toolkit's own pictures, drawn in code into one RGBA atlas at start-up so that most UI draws
+/// The toolkit's own pictures, drawn in code into one RGBA atlas (on its first upload, or read from
+/// the disk cache; never headless) so that most UI draws
 /// from a single texture: "white", "rounded" (radius 48 px, 9-sliced), "roundedSmall" (radius 16),
 /// "shadow" (a soft blurred rounded rectangle, 9-sliced, drawn black at low alpha behind panels),
 /// "circle", "ring", "coin" (gold disc with a rim), "play" (triangle), "check", "arrow" (points

@@ -1,6 +1,7 @@
 #include "tests/testkit/TestApp.h"
 
 #include "engine/platform/DataPaths.h"
+#include "engine/platform/DiskCache.h"
 #include "engine/platform/Prefs.h"
 
 #include <filesystem>
@@ -18,6 +19,8 @@ std::string MakeTempDir() {
 void TestApp::SetUp() {
     dir_ = MakeTempDir();
     engine::DataPaths::SetUserDataDir(dir_);
+    // Clips and textures a test makes go to its own folder, never the user's cache.
+    engine::DiskCache::SetDir(dir_ + "/cache");
     engine::Log::SetObserver([this](engine::LogLevel, const std::string& line) { lines_.push_back(line); });
     // Tests read log lines through the observer; stderr stays quiet unless asked for.
     const char* verbose = std::getenv("NIMBREL_TEST_LOG");
