@@ -30,6 +30,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -183,12 +184,13 @@ bool StartOrSkip(benchmark::State& state, bool offscreen) {
 /// The timed frames (each finished on the GPU when rendered) and their allocations a frame.
 void TimeFrames(benchmark::State& state, bool offscreen) {
     const long long before = BenchAllocations();
-    double drawCalls = 0, triangles = 0, shadowTriangles = 0, renderCpu = 0;
+    double drawCalls = 0, uiDrawCalls = 0, triangles = 0, shadowTriangles = 0, renderCpu = 0;
     for (auto _ : state) {
         Application::Step(kFrame);
         if (offscreen) glFinish();
         const RenderStats& rs = RenderSystem::Get().stats();
         drawCalls += rs.drawCalls;
+        uiDrawCalls += UiRenderer::lastDrawCalls();
         triangles += rs.triangles;
         shadowTriangles += rs.shadowTriangles;
         renderCpu += rs.cpuMilliseconds;
@@ -198,6 +200,7 @@ void TimeFrames(benchmark::State& state, bool offscreen) {
     if (offscreen) {
         const auto n = static_cast<double>(state.iterations());
         state.counters["draw_calls"] = drawCalls / n;
+        state.counters["ui_draw_calls"] = uiDrawCalls / n;
         state.counters["triangles"] = triangles / n;
         state.counters["shadow_tris"] = shadowTriangles / n;
         state.counters["render_cpu_ms"] = renderCpu / n;

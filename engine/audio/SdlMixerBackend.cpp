@@ -6,10 +6,76 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace engine {
 
 namespace {
+
+/// SDL2_mixer's entry points. The library (and the codec libraries it pulls in) is loaded only when
+/// a device is wanted, so headless runs never map it; builds that link it (NIMBREL_MIXER_LINKED)
+/// take the functions directly.
+struct MixerApi {
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_ReserveChannels) ReserveChannels = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_FadeInChannelTimed) FadeInChannelTimed = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+};
+
+MixerApi LoadApi() {
+    MixerApi api;
+#ifdef NIMBREL_MIXER_LINKED
+    api = {&::Mix_OpenAudio, &::Mix_QuerySpec,  &::Mix_AllocateChannels, &::Mix_ReserveChannels,
+           &::Mix_HaltChannel, &::Mix_CloseAudio, &::Mix_Playing, &::Mix_Volume, &::Mix_PlayChannelTimed,
+           &::Mix_FadeInChannelTimed, &::Mix_Pause, &::Mix_Resume};
+#else
+    void* lib = nullptr;
+    for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
+        if ((lib = SDL_LoadObject(name))) break;
+    if (!lib) {
+        Log::Warning("audio: SDL2_mixer could not be loaded ({})", SDL_GetError());
+        return api;
+    }
+    bool ok = true;
+    auto get = [&](auto& fn, const char* symbol) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, symbol));
+        ok = ok && fn;
+    };
+    get(api.OpenAudio, "Mix_OpenAudio");
+    get(api.QuerySpec, "Mix_QuerySpec");
+    get(api.AllocateChannels, "Mix_AllocateChannels");
+    get(api.ReserveChannels, "Mix_ReserveChannels");
+    get(api.HaltChannel, "Mix_HaltChannel");
+    get(api.CloseAudio, "Mix_CloseAudio");
+    get(api.Playing, "Mix_Playing");
+    get(api.Volume, "Mix_Volume");
+    get(api.PlayChannelTimed, "Mix_PlayChannelTimed");
+    get(api.FadeInChannelTimed, "Mix_FadeInChannelTimed");
+    get(api.Pause, "Mix_Pause");
+    get(api.Resume, "Mix_Resume");
+    if (!ok) {
+        Log::Warning("audio: this SDL2_mixer lacks a function the game uses");
+        api = {};
+    }
+    // Kept loaded for the run: SDL_mixer's threads and callbacks live in it.
+#endif
+    return api;
+}
+
+/// Null when the library is missing.
+const MixerApi* Api() {
+    static const MixerApi api = LoadApi();
+    return api.OpenAudio ? &api : nullptr;
+}
+
 constexpr size_t kCacheSize = 96;
 /// Music that arrives late comes in gently rather than with a jump in level.
 constexpr int kLateFadeMs = 800;
@@ -17,27 +83,31 @@ int Volume128(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f,
 } // namespace
 
 SdlMixerBackend* SdlMixerBackend::Open() {
+    if (!Api()) {
+        Log::Warning("audio: no SDL2_mixer; running silent");
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("audio: SDL audio could not start ({}); running silent", SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning("audio: no sound device ({}); running silent", Mix_GetError());
+    if (Api()->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Warning("audio: no sound device ({}); running silent", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     auto* b = new SdlMixerBackend();
     Uint16 format = 0;
-    Mix_QuerySpec(&b->frequency_, &format, &b->outChannels_);
+    Api()->QuerySpec(&b->frequency_, &format, &b->outChannels_);
     if (format != AUDIO_S16SYS || b->outChannels_ < 1 || b->outChannels_ > 2) {
         Log::Warning("audio: the device took an unexpected format; running silent");
-        Mix_CloseAudio();
+        Api()->CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         delete b;
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1);
+    Api()->AllocateChannels(kChannels);
+    Api()->ReserveChannels(1);
     std::fill(std::begin(b->playing_), std::end(b->playing_), -1);
     b->cache_.reserve(kCacheSize);
     Log::Info("audio: SDL_mixer on \"{}\" at {} Hz, {} channels", SDL_GetCurrentAudioDriver(), b->frequency_,
@@ -46,8 +116,8 @@ SdlMixerBackend* SdlMixerBackend::Open() {
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    Api()->HaltChannel(-1);
+    Api()->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -87,7 +157,7 @@ void SdlMixerBackend::Evict() {
     int victim = -1;
     for (size_t i = 0; i < cache_.size(); ++i) {
         bool inUse = false;
-        for (int ch = 0; ch < kChannels; ++ch) inUse |= playing_[ch] == static_cast<int>(i) && Mix_Playing(ch);
+        for (int ch = 0; ch < kChannels; ++ch) inUse |= playing_[ch] == static_cast<int>(i) && Api()->Playing(ch);
         if (!inUse && (victim < 0 || cache_[i].lastUse < cache_[static_cast<size_t>(victim)].lastUse))
             victim = static_cast<int>(i);
     }
@@ -102,7 +172,7 @@ void SdlMixerBackend::Evict() {
 
 void SdlMixerBackend::Start(int channel, const AudioClip& clip, float rate, bool loop, float volume) {
     if (channel < 0 || channel >= kChannels) return;
-    Mix_HaltChannel(channel);
+    Api()->HaltChannel(channel);
     playing_[channel] = -1;
     waiting_[channel] = {};
     if (!clip.ready() && channel == 0) {
@@ -123,10 +193,10 @@ void SdlMixerBackend::Begin(int channel, const AudioClip& clip, float rate, bool
     chunk.abuf = reinterpret_cast<Uint8*>(c.pcm.data());
     chunk.alen = static_cast<Uint32>(c.pcm.size() * sizeof(int16_t));
     chunk.volume = MIX_MAX_VOLUME;
-    Mix_Volume(channel, Volume128(volume));
-    const int started = fadeMs > 0 ? Mix_FadeInChannel(channel, &chunk, loop ? -1 : 0, fadeMs)
-                                   : Mix_PlayChannel(channel, &chunk, loop ? -1 : 0);
-    if (started < 0) Log::Warning("audio: could not play \"{}\": {}", clip.name(), Mix_GetError());
+    Api()->Volume(channel, Volume128(volume));
+    const int started = fadeMs > 0 ? Api()->FadeInChannelTimed(channel, &chunk, loop ? -1 : 0, fadeMs, -1)
+                                   : Api()->PlayChannelTimed(channel, &chunk, loop ? -1 : 0, -1);
+    if (started < 0) Log::Warning("audio: could not play \"{}\": {}", clip.name(), SDL_GetError());
 }
 
 void SdlMixerBackend::Update() {
@@ -135,13 +205,13 @@ void SdlMixerBackend::Update() {
         if (!w.clip || !w.clip->ready()) continue;
         waiting_[channel] = {};
         Begin(channel, *w.clip, w.rate, w.loop, w.volume, kLateFadeMs);
-        if (w.paused) Mix_Pause(channel);
+        if (w.paused) Api()->Pause(channel);
     }
 }
 
 void SdlMixerBackend::Stop(int channel) {
     if (channel < 0 || channel >= kChannels) return;
-    Mix_HaltChannel(channel);
+    Api()->HaltChannel(channel);
     playing_[channel] = -1;
     waiting_[channel] = {};
 }
@@ -149,14 +219,14 @@ void SdlMixerBackend::Stop(int channel) {
 void SdlMixerBackend::Pause(int channel, bool paused) {
     if (channel < 0 || channel >= kChannels) return;
     waiting_[channel].paused = paused;
-    if (paused) Mix_Pause(channel);
-    else Mix_Resume(channel);
+    if (paused) Api()->Pause(channel);
+    else Api()->Resume(channel);
 }
 
 void SdlMixerBackend::SetVolume(int channel, float volume) {
     if (channel < 0 || channel >= kChannels) return;
     waiting_[channel].volume = volume;
-    Mix_Volume(channel, Volume128(volume));
+    Api()->Volume(channel, Volume128(volume));
 }
 
 } // namespace engine
