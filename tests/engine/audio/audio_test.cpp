@@ -5,6 +5,9 @@
 #include "tests/testkit/TestApp.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -61,6 +64,52 @@ TEST(Synth, EveryClipOfTheSoundTableIsAudibleAndSizedForItsUse) {
     }
     EXPECT_EQ(Synth::Get("click"), Synth::Get("click")); // built once
     EXPECT_FALSE(Synth::Get("nope"));
+}
+
+TEST(Synth, EveryRecipeMakesTheLengthItAnnounces) {
+    std::vector<std::string> errors;
+    Log::SetObserver([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    for (const auto& key : Synth::Keys()) {
+        SCOPED_TRACE(key);
+        AudioClipPtr clip = Synth::Get(key);
+        const size_t announced = clip->samples();
+        EXPECT_EQ(clip->data().size(), announced);
+        EXPECT_TRUE(clip->ready());
+    }
+    Log::SetObserver(nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST(AudioClip, DeferredClipKnowsItsLengthAndMakesItsSamplesOnce) {
+    int made = 0;
+    AudioClipPtr clip = AudioClip::CreateDeferred("later", 22050, [&] {
+        ++made;
+        return std::vector<float>(22050, 2.0f); // out of range: clamped like any clip
+    });
+    ASSERT_TRUE(clip);
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    EXPECT_FALSE(clip->ready());
+    EXPECT_EQ(made, 0) << "nothing is made until someone reads the samples";
+    EXPECT_EQ(clip->data().size(), 22050u);
+    EXPECT_TRUE(clip->ready());
+    EXPECT_FLOAT_EQ(clip->Peak(), 1.0f);
+    clip->Prepare();
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(AudioClip::CreateDeferred("empty", 0, [] { return std::vector<float>{}; }));
+}
+
+TEST(AudioClip, MakerThatThrowsLeavesTheClipToTryAgain) {
+    int calls = 0;
+    AudioClipPtr clip = AudioClip::CreateDeferred("flaky", 100, [&] {
+        if (++calls == 1) throw std::runtime_error("interrupted");
+        return std::vector<float>(100, 0.25f);
+    });
+    EXPECT_THROW(clip->Prepare(), std::runtime_error);
+    EXPECT_FALSE(clip->ready());
+    EXPECT_FLOAT_EQ(clip->data()[99], 0.25f);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(Synth, HitVariantsDifferAndEffectsEndInSilence) {
