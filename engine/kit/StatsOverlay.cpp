@@ -36,7 +36,7 @@ StatsOverlay* StatsOverlay::Install(bool visible) {
     Canvas* canvas = Canvas::Create("StatsCanvas", kSortingOrder);
     canvas->transform()->SetParent(root->transform(), false);
     Image* back = UiBuilder::AddRounded(canvas->rectTransform(), "Panel", {0.05f, 0.06f, 0.1f, 0.72f}, kPanel, 16,
-                                        {kPanel.x * 0.5f + 16, -kPanel.y * 0.5f - 16}, {0, 1});
+                                        {16, -16}, {0, 1}); // pivot at the anchor: the corner
     back->SetRaycastTarget(false);
     Text* label = UiBuilder::AddLabel(back->rectTransform(), "Figures", "", 30, {0.85f, 1.0f, 0.85f, 1},
                                       TextAnchor::MiddleLeft, 0, kPanel - Vec2(28, 16));

@@ -15,15 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct GameRun {
     int exitCode = -1;
     std::string out;
 };
 
-Run Game(const std::string& dir, const std::string& args) {
+GameRun Game(const std::string& dir, const std::string& args) {
     const std::string log = dir + "/out.txt";
     std::string cmd = std::string(NIMBREL_BINARY) + " --prefs " + dir + "/prefs.db " + args + " > " + log + " 2>/dev/null";
-    Run r;
+    GameRun r;
     const int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(log);
@@ -66,7 +66,7 @@ protected:
 TEST_F(CacheTest, DamagedCacheFilesAreIgnoredAndMadeAgain) {
     // A windowed run (offscreen) makes the clips on its worker and paints what it draws.
     const std::string windowed = "--offscreen --seed 4 --frames 150";
-    Run first = Game(dir_, windowed);
+    GameRun first = Game(dir_, windowed);
     ASSERT_EQ(first.exitCode, 0) << first.out;
     const auto made = Entries(cache_);
     ASSERT_TRUE(made.count("nimbrel/audio/click.bin")) << "effects are cached";
@@ -84,7 +84,7 @@ TEST_F(CacheTest, DamagedCacheFilesAreIgnoredAndMadeAgain) {
         }
         std::ofstream(cache_ + "/" + rel, std::ios::binary | std::ios::trunc) << bad;
     }
-    Run second = Game(dir_, windowed);
+    GameRun second = Game(dir_, windowed);
     ASSERT_EQ(second.exitCode, 0) << second.out;
     const auto rebuilt = Entries(cache_);
     for (const auto& [rel, bytes] : made) {
@@ -102,12 +102,12 @@ TEST_F(CacheTest, DamagedCacheFilesAreIgnoredAndMadeAgain) {
 TEST_F(CacheTest, SeededHeadlessRunIsTheSameWithAColdOrAWarmCache) {
     const std::string bot = "--headless --seed 1 --autoplay 2";
     fs::remove(dir_ + "/prefs.db");
-    Run cold = Game(dir_, bot);
+    GameRun cold = Game(dir_, bot);
     ASSERT_EQ(cold.exitCode, 0) << cold.out;
     ASSERT_EQ(Game(dir_, "--offscreen --frames 150").exitCode, 0);
     ASSERT_FALSE(Entries(cache_).empty());
     for (const char* f : {"/prefs.db", "/prefs.db-wal", "/prefs.db-shm"}) fs::remove(dir_ + f);
-    Run warm = Game(dir_, bot);
+    GameRun warm = Game(dir_, bot);
     ASSERT_EQ(warm.exitCode, 0) << warm.out;
     EXPECT_EQ(warm.out, cold.out);
 }

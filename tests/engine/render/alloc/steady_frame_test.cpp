@@ -18,6 +18,10 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// The replaced new and delete below pair malloc with free; GCC cannot see the pairing through
+// the replacement and warns at every inlined delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     ++g_allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
