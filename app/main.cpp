@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     SaveNotice::Create();
     PhysicsWorld::Install();
     RenderSystem::Startup();
-    StatsOverlay::Install(opt.stats); // in a window only; F3 shows it
+    // Only when asked for: its objects would make a recorded windowed run differ from its headless replay.
+    if (opt.stats) StatsOverlay::Install(true);
     content::DemoScene::Register();
     Application::SetHeartbeat([](int seconds) {
         Log::Debug("t={}s frame={} objects={}", seconds, Time::frameCount(), ObjectRegistry::LiveCount());

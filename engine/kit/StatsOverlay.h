@@ -8,7 +8,8 @@ class Text;
 
 /// A small panel in the top-left corner with the frame time, frames a second, draw calls and
 /// triangles of the last frame (scene and UI) and the resident size, refreshed four times a second.
-/// It lives on a canvas above every other one and outlives scene loads; F3 shows or hides it.
+/// It lives on a canvas above every other one and outlives scene loads; F3 shows or hides it once
+/// installed (`--stats`: the game makes it only when asked, so a recorded run replays headless).
 /// Only in a window: headless runs draw nothing.
 class StatsOverlay : public Behaviour {
 public:
