@@ -169,6 +169,9 @@ public:
     void AssistAim(float reach);
     void DashDone();
     virtual void Move(const engine::Vec3& dir);
+    /// Moves `metres` along the facing within the arena's bounds (the body's MovePosition when
+    /// there is one).
+    void StepForward(float metres);
     void Rotation(const engine::Vec3& dir) const;
     void Rotation(const engine::Vec3& dir, float factor) const;
     virtual void EnemyMoving();

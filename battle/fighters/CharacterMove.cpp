@@ -68,16 +68,19 @@ void Character::EnemyMoving() {
     else FighterFx::SetBool(animator.get(), "Run", false);
 }
 
-void Character::Move(const Vec3& dir) {
-    const float step = Time::fixedDeltaTime() * speed;
+void Character::StepForward(float metres) {
     Transform* t = transform();
-    Vec3 pos = t->position() + glm::normalize(t->forward()) * step;
+    Vec3 pos = t->position() + glm::normalize(t->forward()) * metres;
     if (const MapController* map = MapController::Manager.get()) {
         pos.x = std::clamp(pos.x, float(map->mapBound.lowX), float(map->mapBound.highX));
         pos.z = std::clamp(pos.z, float(map->mapBound.lowY), float(map->mapBound.highY));
     }
     if (rb) rb->MovePosition(pos);
     else t->SetPosition(pos);
+}
+
+void Character::Move(const Vec3& dir) {
+    StepForward(Time::fixedDeltaTime() * speed);
     Rotation(dir);
     if (isCharge) AddPower();
 }

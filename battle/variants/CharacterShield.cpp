@@ -121,15 +121,7 @@ void CharacterShield::ShieldMove() {
 }
 
 void CharacterShield::MoveWithShield(const Vec3& dir) {
-    const float step = Time::fixedDeltaTime() * speed / 3.0f;
-    Transform* t = transform();
-    Vec3 pos = t->position() + glm::normalize(t->forward()) * step;
-    if (const MapController* map = MapController::Manager.get()) {
-        pos.x = std::clamp(pos.x, float(map->mapBound.lowX), float(map->mapBound.highX));
-        pos.z = std::clamp(pos.z, float(map->mapBound.lowY), float(map->mapBound.highY));
-    }
-    if (rb) rb->MovePosition(pos);
-    else t->SetPosition(pos);
+    StepForward(Time::fixedDeltaTime() * speed / 3.0f); // a third of the pace behind the shield
     Rotation(dir);
 }
 
