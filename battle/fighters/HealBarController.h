@@ -1,6 +1,10 @@
 #pragma once
+#include "battle/fighters/BarSpacing.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+
+#include <vector>
 
 namespace engine {
 class Prefab;
@@ -11,6 +15,7 @@ class HealthyBar;
 
 /// Hands out health bars: a copy of the hero's, a plain enemy's or a shield enemy's template,
 /// parented to the fighter. Templates left unset are taken from their registered prefab paths.
+/// After the fighters moved, it lifts the bars of fighters standing close apart (BarSpacing).
 class HealBarController : public engine::Behaviour {
 public:
     static inline engine::Ref<HealBarController> Manager;
@@ -32,8 +37,17 @@ public:
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
-    static HealthyBar* Spawn(const engine::Prefab* bar, const engine::Vec3& offset, engine::Transform* parent);
+    HealthyBar* Spawn(const engine::Prefab* bar, const engine::Vec3& offset, engine::Transform* parent);
+
+    /// Every bar handed out and not yet destroyed, in the order they were made.
+    std::vector<engine::Ref<HealthyBar>> bars_;
+    /// This frame's shown bars and the spacing's scratch (kept: no allocation once grown).
+    std::vector<HealthyBar*> shown_;
+    std::vector<BarSpacing::Bar> rects_;
+    std::vector<float> perUp_;
+    BarSpacing spacing_;
 };

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweening.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -48,6 +49,40 @@ float HealthyBar::Ratio(float heal) const {
 }
 
 void HealthyBar::Start() { cam = Camera::main(); }
+
+Vec3 HealthyBar::PlaneUp() {
+    static const Vec3 up = Quaternion::Euler(kFacingPitch, 0.0f, 0.0f) * Vec3(0.0f, 1.0f, 0.0f);
+    return up;
+}
+
+void HealthyBar::Place(const Vec3& localAnchor) {
+    anchor = localAnchor;
+    lift = 0.0f;
+    transform()->SetLocalPosition(anchor);
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    const Rect own = rt->rect();
+    boundsMin = own.min(), boundsMax = own.max();
+    // Children outside the bar (the shield's icon) widen it; measured once, as the layout is fixed.
+    Transform* self = transform();
+    for (const RectTransform* child : rt->childRects()) {
+        Vec3 corners[4];
+        child->GetWorldCorners(corners);
+        for (const Vec3& w : corners) {
+            const Vec2 local(self->InverseTransformPoint(w));
+            boundsMin = glm::min(boundsMin, local), boundsMax = glm::max(boundsMax, local);
+        }
+    }
+}
+
+void HealthyBar::SetLift(float up) {
+    if (up == lift) return;
+    lift = up;
+    Transform* t = transform();
+    Transform* parent = t->parent();
+    const Vec3 world = PlaneUp() * up;
+    t->SetLocalPosition(anchor + (parent ? parent->InverseTransformVector(world) : world));
+}
 
 void HealthyBar::LateUpdate() {
     static const Quat facing = Quaternion::Euler(kFacingPitch, 0.0f, 0.0f);

@@ -27,6 +27,12 @@ public:
     float current = 0.0f;
     /// The main camera, taken at start.
     engine::Ref<engine::Camera> cam;
+    /// Where the bar sits unlifted, in its fighter's local units, and the lift it shows now
+    /// (world units up the facing plane) to clear the bars of fighters standing close.
+    engine::Vec3 anchor{0.0f};
+    float lift = 0.0f;
+    /// The bar's drawn extent in canvas units round its pivot (the shield's icon included).
+    engine::Vec2 boundsMin{0.0f}, boundsMax{0.0f};
 
     /// Full bar of `max` internal units.
     virtual void Init(float max);
@@ -34,6 +40,13 @@ public:
     void UpdateHealth(float heal);
     /// `current` times BattleSettings::healthPercent, rounded to a whole number (halves away from 0).
     std::string HealToString() const;
+    /// Takes the bar's place under its fighter as `anchor` and measures its extent.
+    void Place(const engine::Vec3& localAnchor);
+    /// Shows the bar `up` world units up its facing plane from the anchor.
+    void SetLift(float up);
+    /// The plane the bars face: x to the screen's right, y up the screen.
+    static engine::Vec3 PlaneRight() { return {1.0f, 0.0f, 0.0f}; }
+    static engine::Vec3 PlaneUp();
 
 protected:
     void Start() override;

@@ -14,7 +14,10 @@ void UiDrawList::Clear() {
 }
 
 void UiDrawList::BeginCanvas(const Mat4& viewProjection, bool cullToClip) {
-    viewProjections_.push_back(viewProjection);
+    // Canvases drawn with the same matrix (every world-space bar under one camera) share it, so
+    // their quads join one batch.
+    if (viewProjections_.empty() || viewProjections_.back() != viewProjection)
+        viewProjections_.push_back(viewProjection);
     clip_ = kNoClip;
     cull_ = cullToClip;
 }

@@ -1,4 +1,5 @@
 // Damage feedback: health bars, damage popups and ragdolls.
+#include "battle/fighters/BarSpacing.h"
 #include "battle/fighters/BattleSettings.h"
 #include "battle/fighters/DamagePopUp.h"
 #include "battle/fighters/HealBarController.h"
@@ -17,8 +18,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -179,6 +182,149 @@ TEST_F(FeedbackTest, DamageTextPopsRisesFadesAndGoesBackToThePool) {
     EXPECT_EQ(t->localScale(), Vec3(0.0f));
     StepSeconds(0.3f);
     EXPECT_NEAR(t->localScale().x, scale, 1e-4f);
+}
+
+TEST(BarSpacing, LiftsOnlyBarsThatTouchAndNeverPastTheCap) {
+    // Bars 1.7 x 0.4 at the given centres; lifts once settled.
+    struct Case {
+        const char* what;
+        std::vector<Vec2> centers;
+        std::vector<float> lifts;
+    } cases[] = {
+        {"apart sideways", {{0, 0}, {1.8f, 0}}, {0, 0}},
+        {"apart upwards", {{0, 0}, {0.5f, 0.5f}}, {0, 0}},
+        {"side by side, overlapping", {{0, 0}, {1.0f, 0.1f}}, {0, 0.4f * (1 + BarSpacing::kGap) - 0.1f}},
+        {"the lower one stays", {{0, 0.1f}, {0.3f, 0}}, {0.4f * (1 + BarSpacing::kGap) - 0.1f, 0}},
+        {"three in a heap stack", {{0, 0}, {0.1f, 0}, {0.2f, 0}},
+         {0, 0.4f * (1 + BarSpacing::kGap), 0.8f * (1 + BarSpacing::kGap)}},
+        {"a crowd stops at the cap", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+         {0, 0.46f, 0.92f, 1.38f, 1.6f, 1.6f}},
+    };
+    BarSpacing spacing;
+    for (const Case& c : cases) {
+        std::vector<BarSpacing::Bar> bars;
+        for (size_t i = 0; i < c.centers.size(); ++i)
+            bars.push_back({c.centers[i], {0.85f, 0.2f}, 0.0f, 0.0f, static_cast<uint32_t>(i)});
+        spacing.Solve(bars, 0.0f);
+        for (size_t i = 0; i < bars.size(); ++i) {
+            EXPECT_NEAR(bars[i].lift, c.lifts[i], 1e-4f) << c.what << ", bar " << i;
+            EXPECT_EQ(bars[i].lift, bars[i].target) << c.what << ": no easing with no time";
+        }
+    }
+}
+
+TEST(BarSpacing, EasesAndKeepsTheStackingWhileFightersShuffle) {
+    BarSpacing spacing;
+    std::vector<BarSpacing::Bar> bars = {{{0, 0.05f}, {0.85f, 0.2f}, 0, 0, 0}, {{0.4f, 0}, {0.85f, 0.2f}, 0, 0, 1}};
+    spacing.Solve(bars, 1.0f / 60);
+    EXPECT_GT(bars[0].lift, 0.0f);
+    EXPECT_LT(bars[0].lift, bars[0].target) << "eases, does not jump";
+    for (int i = 0; i < 60; ++i) spacing.Solve(bars, 1.0f / 60);
+    ASSERT_NEAR(bars[0].lift, 0.41f, 1e-3f);
+
+    // The fighters trade places by small steps, back and forth: the lifted bar stays lifted and
+    // its lift never leaps.
+    float last = bars[0].lift;
+    for (int frame = 0; frame < 120; ++frame) {
+        const float wobble = (frame % 2 ? 0.08f : -0.08f) + 0.001f * static_cast<float>(frame);
+        bars[0].center.y = 0.05f - 0.2f * wobble;
+        bars[1].center.y = 0.2f * wobble;
+        spacing.Solve(bars, 1.0f / 60);
+        EXPECT_EQ(bars[1].lift, 0.0f) << "frame " << frame;
+        EXPECT_LT(std::abs(bars[0].lift - last), 0.05f) << "frame " << frame;
+        last = bars[0].lift;
+    }
+}
+
+class BarsOfCloseFighters : public FeedbackTest {
+protected:
+    void SetUp() override {
+        FeedbackTest::SetUp();
+        // The arena camera: 50 degrees down, 14 units back.
+        GameObject* go = GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        camera = go->AddComponent<Camera>();
+        camera->SetFieldOfView(60.0f);
+        const float pitch = glm::radians(HealthyBar::kFacingPitch);
+        go->transform()->SetPosition({0, std::sin(pitch) * 14.0f, -std::cos(pitch) * 14.0f});
+        go->transform()->SetRotation(Quaternion::Euler(HealthyBar::kFacingPitch, 0, 0));
+        bars = GameObject::Create("HealBarController")->AddComponent<HealBarController>();
+        UiSystem::SetWorldViewProjection([this](Mat4& vp) {
+            vp = camera->viewProjectionMatrix();
+            return true;
+        });
+    }
+    void TearDown() override {
+        UiSystem::SetWorldViewProjection(nullptr);
+        FeedbackTest::TearDown();
+    }
+
+    HealthyBar* Fighter(const Vec3& at, bool isEnemy, float turn, float scale = 1.0f) {
+        Transform* t = GameObject::Create("Fighter")->transform();
+        t->SetPosition(at);
+        t->SetRotation(Quaternion::Euler(0, turn, 0));
+        t->SetLocalScale(Vec3(scale));
+        HealthyBar* bar = bars->GetBar(isEnemy, HealBarController::kDefaultOffset, t);
+        if (bar) bar->Init(100);
+        return bar;
+    }
+
+    /// The bar's back (what the player sees of it) in screen pixels: xMin, yMin, xMax, yMax.
+    Vec4 OnScreen(HealthyBar* bar) const {
+        Vec3 corners[4];
+        bar->transform()->Find("Back")->GetComponent<RectTransform>()->GetWorldCorners(corners);
+        Vec4 box{1e9f, 1e9f, -1e9f, -1e9f};
+        const Mat4 vp = camera->viewProjectionMatrix();
+        for (const Vec3& w : corners) {
+            const Vec4 c = vp * Vec4(w, 1.0f);
+            const Vec2 px = (Vec2(c) / c.w + 1.0f) * 0.5f * Vec2(1080, 1920);
+            box = {std::min(box.x, px.x), std::min(box.y, px.y), std::max(box.z, px.x), std::max(box.w, px.y)};
+        }
+        return box;
+    }
+    static bool Overlap(const Vec4& a, const Vec4& b) {
+        return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+    }
+
+    Camera* camera = nullptr;
+    HealBarController* bars = nullptr;
+};
+
+TEST_F(BarsOfCloseFighters, DoNotOverlapOnScreen) {
+    // The hero with an enemy just beside it, one a step behind, and a big one (a boss) in the
+    // heap; a lone enemy far off keeps its bar where it was.
+    HealthyBar* hero = Fighter({0, 0, 0}, false, 135);
+    HealthyBar* beside = Fighter({0.6f, 0, 0.1f}, true, -30);
+    HealthyBar* behind = Fighter({-0.3f, 0, 0.5f}, true, 80);
+    HealthyBar* boss = Fighter({0.2f, 0, -1.3f}, true, 10, 1.5f);
+    HealthyBar* lone = Fighter({6, 0, 4}, true, 0);
+    ASSERT_TRUE(hero && beside && behind && boss && lone);
+    std::vector<HealthyBar*> heap = {hero, beside, behind, boss};
+    for (HealthyBar* bar : heap) bar->transform()->SetRotation(Quaternion::Euler(HealthyBar::kFacingPitch, 0, 0));
+    for (size_t i = 0; i < heap.size(); ++i)
+        for (size_t j = i + 1; j < heap.size(); ++j)
+            ASSERT_TRUE(Overlap(OnScreen(heap[i]), OnScreen(heap[j]))) << "at first, bars " << i << " and " << j;
+
+    StepSeconds(0.5f);
+    for (size_t i = 0; i < heap.size(); ++i)
+        for (size_t j = i + 1; j < heap.size(); ++j)
+            EXPECT_FALSE(Overlap(OnScreen(heap[i]), OnScreen(heap[j]))) << "bars " << i << " and " << j;
+    EXPECT_EQ(lone->transform()->localPosition(), HealBarController::kDefaultOffset);
+    for (HealthyBar* bar : heap) {
+        // Lifted straight up the screen, never sideways, and not far.
+        const Vec3 shift = bar->transform()->position() -
+                           bar->transform()->parent()->TransformPoint(HealBarController::kDefaultOffset);
+        EXPECT_NEAR(glm::dot(shift, HealthyBar::PlaneRight()), 0.0f, 1e-4f);
+        EXPECT_LE(glm::length(shift), BarSpacing::kMaxLift * 0.4f * 1.5f + 1e-3f);
+    }
+
+    // Once they walk apart the bars settle back onto their fighters.
+    beside->transform()->parent()->SetPosition({-5, 0, 0});
+    behind->transform()->parent()->SetPosition({5, 0, 0});
+    boss->transform()->parent()->SetPosition({0, 0, 6});
+    StepSeconds(1.0f);
+    for (HealthyBar* bar : heap)
+        EXPECT_LT(glm::distance(bar->transform()->localPosition(), HealBarController::kDefaultOffset), 1e-3f);
 }
 
 class RagdollTest : public FeedbackTest {
