@@ -14,7 +14,7 @@ const std::shared_ptr<Material>& ArenaFloor::TopMaterial(FloorLook look) {
     static std::shared_ptr<Material> cache[ProceduralTextures::kFloorLooks];
     auto& m = cache[static_cast<int>(look)];
     if (!m) {
-        m = Material::Create("Textured", Colors::white, "Floor");
+        m = Material::Create("Ground", Colors::white, "Floor");
         m->SetMainTexture(ProceduralTextures::Floor(look));
     }
     return m;
@@ -37,7 +37,14 @@ GameObject* ArenaFloor::Build(FloorLook look, const Vec2& size, Transform* paren
                             b.AddRoundedBox(Vec3(size.x - 0.6f, 0.8f, size.y - 0.6f), 0.3f, 1);
                             b.PopTransform();
                         });
-    K::Part("Base", root->transform(), slab, Vec3(0, -0.005f, 0));
+    // After the top and everything on it: the slab's face under the top then fails the depth
+    // test instead of being shaded and covered.
+    static const std::shared_ptr<Material> base = [] {
+        auto m = std::make_shared<Material>(*K::Lit());
+        m->SetRenderQueue(RenderQueue::Geometry + 50);
+        return m;
+    }();
+    K::Part("Base", root->transform(), slab, Vec3(0, -0.005f, 0), Vec3(0), base);
     auto top = K::Mesh("floor/top/" + std::to_string(size.x) + "x" + std::to_string(size.y), [&](MeshBuilder& b) {
         b.AddPlane(size, 4);
     });

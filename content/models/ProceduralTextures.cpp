@@ -197,19 +197,28 @@ std::shared_ptr<Texture> MakeFloor(FloorLook look) {
 const std::shared_ptr<Texture>& ProceduralTextures::Floor(FloorLook look) {
     static std::shared_ptr<Texture> cache[kFloorLooks];
     auto& t = cache[static_cast<int>(look)];
-    if (!t) t = MakeFloor(look);
+    if (!t) {
+        t = MakeFloor(look);
+        // One mip level a pixel: half the texel reads of trilinear on the widest surface drawn,
+        // and seen from one pitch the level seams do not show.
+        t->SetFilterMode(FilterMode::Bilinear);
+    }
     return t;
 }
 
 const std::shared_ptr<Texture>& ProceduralTextures::Water() {
-    static const std::shared_ptr<Texture> t = Paint("Water", [] {
-        return [noise = Fbm(3, 71)](float u, float v, int, int) {
-            float n = noise(u, v);
-            float streak = std::pow(std::max(0.0f, std::sin((u + n * 0.8f) * 6.2831853f * 3.0f)), 12.0f);
-            float light = 0.82f + 0.1f * n + 0.3f * streak;
-            return Color(light, light, light, 1.0f);
-        };
-    });
+    static const std::shared_ptr<Texture> t = [] {
+        auto tex = Paint("Water", [] {
+            return [noise = Fbm(3, 71)](float u, float v, int, int) {
+                float n = noise(u, v);
+                float streak = std::pow(std::max(0.0f, std::sin((u + n * 0.8f) * 6.2831853f * 3.0f)), 12.0f);
+                float light = 0.82f + 0.1f * n + 0.3f * streak;
+                return Color(light, light, light, 1.0f);
+            };
+        });
+        tex->SetFilterMode(FilterMode::Bilinear);
+        return tex;
+    }();
     return t;
 }
 

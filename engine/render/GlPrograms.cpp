@@ -47,6 +47,22 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out float vFog;
+#if defined(GROUND) || defined(WATER)
+// Lit per vertex: exact on a flat ground, and the gentle waves need no more.
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vAmbient;
+out vec3 vDirect;
+#endif
+#if defined(GROUND) && defined(SHADOWS)
+uniform mat4 uShadowMatrix;
+out vec3 vShadowPos;
+#endif
+#ifdef WATER
+out float vFresnel;
+#endif
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
@@ -78,6 +94,16 @@ void main() {
     vWorldPos = world;
     vNormal = n;
     vColor = aColor * iColor;
+#if defined(GROUND) || defined(WATER)
+    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vDirect = uLightColor * max(dot(n, -uLightDir), 0.0);
+#endif
+#if defined(GROUND) && defined(SHADOWS)
+    vShadowPos = (uShadowMatrix * vec4(world + n * 0.04, 1.0)).xyz;
+#endif
+#ifdef WATER
+    vFresnel = pow(1.0 - max(dot(n, normalize(uCameraPos - world)), 0.0), 3.0);
+#endif
 #ifdef FOG
     vFog = FogFactor(length(world - uCameraPos));
 #endif
@@ -101,12 +127,12 @@ uniform vec4 uEmission;
 uniform vec4 uTint;
 uniform float uOpacity;
 uniform sampler2D uBaseMap;
-// Light reaching a surface point; `n` pushes the lookup off the surface against acne. The shadow
+// Light reaching a point of the shadow map's space, and at a surface point (`n` pushes the lookup
+// off the surface against acne). Outside a flat ground the shadow
 // coordinates are made here rather than per vertex: the rasteriser sets up each varying for every
 // triangle on one thread, while pixels spread over all of them.
-float ShadowAt(vec3 world, vec3 n) {
+float ShadowOf(vec3 p) {
 #ifdef SHADOWS
-    vec3 p = (uShadowMatrix * vec4(world + n * 0.04, 1.0)).xyz;
     float r = uShadowParams.z * uShadowParams.y;
     // Two bilinear-filtered compares on a diagonal: a soft 4 x 3 texel footprint.
     float s = texture(uShadowMap, vec3(p.xy + vec2(-r, -r * 0.5), p.z));
@@ -114,6 +140,13 @@ float ShadowAt(vec3 world, vec3 n) {
     // Outside the map (beyond the shadow distance) counts as lit.
     vec2 edge = step(abs(p.xy - 0.5), vec2(0.5));
     return mix(1.0, s * 0.5, uShadowParams.x * edge.x * edge.y);
+#else
+    return 1.0;
+#endif
+}
+float ShadowAt(vec3 world, vec3 n) {
+#ifdef SHADOWS
+    return ShadowOf((uShadowMatrix * vec4(world + n * 0.04, 1.0)).xyz);
 #else
     return 1.0;
 #endif
@@ -146,9 +179,33 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 in float vFog;
+#if defined(GROUND) || defined(WATER)
+in vec3 vAmbient;
+in vec3 vDirect;
+#endif
+#if defined(GROUND) && defined(SHADOWS)
+in vec3 vShadowPos;
+#endif
+#ifdef WATER
+in float vFresnel;
+#endif
 out vec4 fragColor;
 void main() {
     vec4 albedo = BaseSample(vUV) * vColor * uBaseColor;
+#if defined(GROUND) || defined(WATER)
+    // Lighting came from the vertices: a pixel pays for its texture, its shadow and the fog.
+#if defined(GROUND) && defined(SHADOWS)
+    float sh = ShadowOf(vShadowPos);
+#else
+    float sh = 1.0;
+#endif
+    vec3 col = Shoulder(albedo.rgb * (vAmbient + vDirect * sh)) + uEmission.rgb;
+    float alpha = albedo.a;
+#ifdef WATER
+    col = mix(col, vec3(0.9, 0.98, 1.0), vFresnel * 0.45);
+    alpha = mix(alpha, 1.0, vFresnel * 0.5);
+#endif
+#else
 #ifdef FLAT
     vec3 n = normalize(cross(dFdy(vWorldPos), dFdx(vWorldPos)));
     if (dot(n, uCameraPos - vWorldPos) < 0.0) n = -n;
@@ -171,10 +228,6 @@ void main() {
     col = mix(col, vec3(1.0), rim * 0.35);
     alpha *= 0.3 + 0.7 * rim * rim;
 #endif
-#ifdef WATER
-    float fres = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0);
-    col = mix(col, vec3(0.9, 0.98, 1.0), fres * 0.45);
-    alpha = mix(alpha, 1.0, fres * 0.5);
 #endif
     col *= uTint.rgb;
 #ifdef GRAYSCALE
@@ -261,6 +314,7 @@ Source SourceOf(ProgramId id) {
     case ProgramId::Grayscale: return {"Grayscale", "#define GRAYSCALE\n", kMeshVS, kMeshFS, true};
     case ProgramId::Ghost: return {"Ghost", "#define GHOST\n", kMeshVS, kMeshFS, true};
     case ProgramId::Water: return {"Water", "#define WATER\n", kMeshVS, kMeshFS, true};
+    case ProgramId::Ground: return {"Ground", "#define GROUND\n", kMeshVS, kMeshFS, true};
     case ProgramId::Sky: return {"Sky", "", kSkyVS, kSkyFS, false};
     case ProgramId::Depth: return {"Depth", "", kDepthVS, kDepthFS, false};
     case ProgramId::Count: break;

@@ -4,7 +4,7 @@
 namespace engine {
 
 /// The GL programs of the built-in shaders, compiled on first use and kept for the run.
-enum class ProgramId : uint8_t { Lit, LitFlat, Unlit, Grayscale, Ghost, Water, Sky, Depth, Count };
+enum class ProgramId : uint8_t { Lit, LitFlat, Unlit, Grayscale, Ghost, Water, Ground, Sky, Depth, Count };
 
 /// Variant switches of a program: each feature a draw does not need is compiled out, because the
 /// software rasteriser pays for every instruction of a shader on every pixel, taken branch or not.

@@ -28,6 +28,7 @@ ProgramId ProgramFor(const Batch& b) {
     case ShaderKind::Grayscale: return ProgramId::Grayscale;
     case ShaderKind::Ghost: return ProgramId::Ghost;
     case ShaderKind::Water: return ProgramId::Water;
+    case ShaderKind::Ground: return ProgramId::Ground;
     case ShaderKind::Unlit:
     case ShaderKind::Line:
     case ShaderKind::Billboard: return ProgramId::Unlit;

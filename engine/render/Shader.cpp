@@ -14,6 +14,8 @@ const std::vector<Shader>& Shader::all() {
         {"Lit", K::Lit, RenderQueue::Geometry, B::Opaque, true, CullMode::Back},
         {"Lit Flat", K::LitFlat, RenderQueue::Geometry, B::Opaque, true, CullMode::Back},
         {"Textured", K::Lit, RenderQueue::Geometry, B::Opaque, true, CullMode::Back},
+        // Flat ground lit per vertex: only its texture and shadow are read per pixel.
+        {"Ground", K::Ground, RenderQueue::Geometry, B::Opaque, true, CullMode::Back},
         {"Unlit", K::Unlit, RenderQueue::Geometry, B::Opaque, true, CullMode::Back},
         {"Unlit Transparent", K::Unlit, RenderQueue::Transparent, B::Alpha, false, CullMode::Back},
         {"Transparent", K::Lit, RenderQueue::Transparent, B::Alpha, false, CullMode::Back},

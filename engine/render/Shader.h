@@ -6,7 +6,7 @@
 namespace engine {
 
 /// The GL program family a shader draws with (see GlPrograms).
-enum class ShaderKind { Lit, LitFlat, Unlit, Grayscale, Ghost, Water, Billboard, Line };
+enum class ShaderKind { Lit, LitFlat, Unlit, Grayscale, Ghost, Water, Ground, Billboard, Line };
 enum class BlendMode { Opaque, Alpha, Additive };
 enum class CullMode { Back, Off };
 
