@@ -13,6 +13,13 @@ void FoodHolder::Awake() {
     if (foodText) foodText->SetText(std::to_string(food_));
 }
 
+int FoodHolder::Stock() { return instance ? instance->Food() : engine::Prefs::GetInt(FoodKey, 0); }
+
+void FoodHolder::AddFood(int amount) {
+    if (instance) instance->SetFood(instance->Food() + amount);
+    else engine::Prefs::SetInt(FoodKey, engine::Prefs::GetInt(FoodKey, 0) + amount);
+}
+
 void FoodHolder::SetFood(int value) {
     food_ = value;
     engine::Prefs::SetInt(FoodKey, value);

@@ -14,6 +14,10 @@ public:
     engine::Ref<engine::Text> foodText;
 
     int Food() const { return food_; }
+    /// The stock, from the wallet on screen or else the saved key (scenes without a counter).
+    static int Stock();
+    /// Adds to the stock through the wallet on screen when there is one, else to the saved key.
+    static void AddFood(int amount);
     /// Stores the stock, raises FoodChanged and shows it. Never clamped: spenders check first.
     void SetFood(int value);
 

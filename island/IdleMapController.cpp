@@ -1,15 +1,20 @@
 #include "island/IdleMapController.h"
 
 #include "island/AnimalCreator.h"
+#include "island/FoodHolder.h"
+#include "island/IdleCharacter.h"
+#include "island/SpecialOfferPanel.h"
 #include "island/MapObjectManager.h"
 #include "island/MapObjectShop.h"
 
+#include "persistence/DataController.h"
 #include "persistence/MaterialsData.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Joystick.h"
 
 void IdleMapController::Awake() { instance = this; }
 
@@ -25,6 +30,17 @@ void IdleMapController::Start() {
     MapObjectShop::afterUnlock = [] {
         if (AnimalCreator::instance) AnimalCreator::instance->RepositionAnimals();
     };
+    StartCoroutine(OfferGifts(this));
+}
+
+engine::Routine IdleMapController::OfferGifts(engine::Ref<IdleMapController> self) {
+    co_await engine::WaitForSeconds(kOfferDelay);
+    if (!self || DataController::IsShowSpecialOfferBuild) co_return;
+    if (FoodHolder::Stock() >= kOfferFood) co_return;
+    DataController::IsShowSpecialOfferBuild = true;
+    // The keys choose a gift rather than walk the keeper meanwhile.
+    SpecialOfferPanel::ShowIn(self->specialOfferPanel,
+                              IdleCharacter::instance ? IdleCharacter::instance->joystick.get() : nullptr);
 }
 
 engine::Vec3 IdleMapController::GetFreePosition() const {

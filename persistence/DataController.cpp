@@ -53,7 +53,7 @@ void DataController::ResetLaunchFlags() {
     IsShowSpecialOfferPet = false;
     IsShowSpecialOfferBuild = false;
     IsShowSpecialOfferPlayAgain = false;
-    LoseLevel = 0;
+    LoseLevel = kNoLoss;
     ShowSpecialOfferNextLevel = false;
 }
 

@@ -87,7 +87,10 @@ public:
     static inline bool IsShowSpecialOfferPet = false;
     static inline bool IsShowSpecialOfferBuild = false;
     static inline bool IsShowSpecialOfferPlayAgain = false;
-    static inline int LoseLevel = 0;
+    /// The shown level of this run's last loss; kNoLoss before the first (a level display is >= 0,
+    /// so a first loss of the first level is not taken for a second one).
+    static constexpr int kNoLoss = -1;
+    static inline int LoseLevel = kNoLoss;
     static inline bool ShowSpecialOfferNextLevel = false;
     static void ResetLaunchFlags();
 };

@@ -9,7 +9,7 @@ using namespace engine;
 
 void LosePanel::Show(int coin) {
     const int shown = DataController::CurrentLevelDisplay();
-    // LoseLevel starts at 0 each run, so a first loss of the first level already counts as twice.
+    // The same shown level lost twice in this run: the next menu offers the gifts.
     if (DataController::LoseLevel == shown) DataController::ShowSpecialOfferNextLevel = true;
     else DataController::LoseLevel = shown;
 

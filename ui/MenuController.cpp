@@ -11,6 +11,8 @@
 #include "battle/fighters/Character.h"
 #include "battle/match/GameConfig.h"
 #include "foundation/Events.h"
+#include "island/SpecialOfferPanel.h"
+#include "progression/CoinHolder.h"
 #include "foundation/Transition.h"
 #include "persistence/DataController.h"
 #include "progression/OutfitManager.h"
@@ -91,7 +93,12 @@ void MenuController::Start() {
         Prefs::SetInt(kPlayAgainKey, 0);
     }
     ShowButton();
-    // The special offer after two losses of one level joins here once its panel exists.
+    // The same level lost twice: once a run, the gifts (not on the way straight into a fight; the
+    // next menu shows them).
+    if (!straightIn && !DataController::IsShowSpecialOfferPlayAgain && DataController::ShowSpecialOfferNextLevel) {
+        DataController::IsShowSpecialOfferPlayAgain = true;
+        SpecialOfferPanel::ShowIn(specialOfferPanel);
+    }
     if (straightIn) HideAllUI();
 }
 
@@ -135,6 +142,12 @@ void MenuController::ShowPet() {
     Show(Ref<GameObject>(topPanel ? topPanel->gameObject() : nullptr), false);
     Show(Ref<GameObject>(bottomPanel ? bottomPanel->gameObject() : nullptr), false);
     screen->Show(PetScreen::Pets);
+    // Short of coins with a few animals to feed and merge: once a run, the gifts over the screen.
+    if (CoinHolder::Coin() < kPetOfferCoins && GetTotalPetUnlockedQty() > kPetOfferAnimals &&
+        !DataController::IsShowSpecialOfferPet) {
+        DataController::IsShowSpecialOfferPet = true;
+        SpecialOfferPanel::ShowIn(specialOfferPanel);
+    }
 }
 
 void MenuController::HidePet() {

@@ -21,6 +21,7 @@ class Toggle;
 class BoosterList;
 class OutfitPopup;
 class PlayerStatsPopup;
+class SpecialOfferPanel;
 
 /// The main menu of "Gameplay": which entry buttons show, the first-time tutorials, the stats and
 /// outfit popups with their cameras, and the hand-over to the match when the player presses play
@@ -72,6 +73,11 @@ public:
     /// Exactly one is active: the menu's view, the stats popup's, the outfit popup's.
     engine::Ref<engine::GameObject> mainCam, levelUpCam, outfitCam;
     engine::Ref<engine::GameObject> noti, notiPetdex;
+    /// Made on first use ("UI/Special Offer").
+    engine::Ref<SpecialOfferPanel> specialOfferPanel;
+    /// The pet screen's offer comes with fewer coins than this and more than kPetOfferAnimals owned.
+    static constexpr int kPetOfferCoins = 250;
+    static constexpr int kPetOfferAnimals = 2;
 
     std::vector<Tutorials> tutorials; ///< the sequence playing
     std::vector<Tutorials> tutorialsPet, tutorialsPowerup, tutorialsMerge;

@@ -19,6 +19,8 @@
 #include "battle/levels/LevelData.h"
 #include "battle/levels/LevelGenerator.h"
 #include "island/FoodHolder.h"
+#include "island/IdleMapController.h"
+#include "island/SpecialOfferPanel.h"
 #include "persistence/DataController.h"
 #include "persistence/SavedKeys.h"
 #include "progression/OutfitManager.h"
@@ -196,9 +198,9 @@ void AutoPlayer::Finish(int code, const std::string& why) {
         for (const Level& l : levels_) wins += l.result == "win" ? 1 : 0;
         const std::string stop = interrupted_.empty() ? "" : ",\"interrupted\":\"" + interrupted_ + "\"";
         std::printf("{\"summary\":true,\"levels\":%zu,\"wins\":%d,\"losses\":%zu,\"coins\":%d,\"food\":%d,"
-                    "\"earned\":%ld,\"spent\":{\"stats\":%ld,\"lab\":%ld,\"other\":%ld}%s,\"ok\":%s}\n",
+                    "\"earned\":%ld,\"spent\":{\"stats\":%ld,\"lab\":%ld,\"other\":%ld},\"gifts\":%d%s,\"ok\":%s}\n",
                     levels_.size(), wins, levels_.size() - static_cast<size_t>(wins), CoinHolder::Coin(), Food(),
-                    earned_, spentStats_, spentLab_, spentOther_, stop.c_str(), code == 0 ? "true" : "false");
+                    earned_, spentStats_, spentLab_, spentOther_, gifts_, stop.c_str(), code == 0 ? "true" : "false");
         std::fflush(stdout);
     }
     if (code != 0) Log::Error("autoplay: {}", why);
@@ -247,6 +249,8 @@ void AutoPlayer::OnSceneLoaded() {
     shopDone_ = false;
     outfitDone_ = false;
     offerTaps_ = 0;
+    giftWatches_ = 0;
+    giftWaits_ = 0;
     spendingOnStats_ = false;
     // A decided match ends with a reload (next, skip or retry): the level is over.
     if (inMatch_ && decided_) Record();
@@ -295,7 +299,7 @@ void AutoPlayer::OnEndOfFrame() {
     if (holding_) Release();
     // The loading overlay takes every touch: wait for it to go, as a player would.
     if (!Object::FindObjectsOfType<Nimbrel::Application::Screens::Loading>().empty()) return;
-    if (HandleMenuTutorial() || HandleOutfitOffer()) return;
+    if (HandleSpecialOffer() || HandleMenuTutorial() || HandleOutfitOffer()) return;
     Press();
 }
 
@@ -593,6 +597,35 @@ bool AutoPlayer::HandleOutfitOffer() {
         return true;
     }
     return false;
+}
+
+bool AutoPlayer::HandleSpecialOffer() {
+    SpecialOfferPanel* offer = nullptr;
+    for (SpecialOfferPanel* p : Object::FindObjectsOfType<SpecialOfferPanel>())
+        if (Visible(p)) offer = p;
+    if (!offer) {
+        giftWatches_ = 0;
+        giftWaits_ = 0;
+        return false;
+    }
+    if (tapCooldown_ > 0 || offer->isWatching() || Nimbrel::Services::AdPresenter::Current().isPresenting()) return true;
+    const AdManager* ads = AdManager::Instance();
+    const bool ready = ads && ads->IsRewardedAdReady();
+    if (giftWatches_ == 0 && choice_ % 3 != 2) {
+        if (ready) {
+            const auto gift = Food() < IdleMapController::kOfferFood ? SpecialOfferPanel::Food : SpecialOfferPanel::Coin;
+            Log::Debug("autoplay: watches the special offer's gift {}", static_cast<int>(gift));
+            ++giftWatches_;
+            ++gifts_;
+            TapButton(offer->offerButtons[static_cast<size_t>(gift)].get());
+            tapCooldown_ = kVideoFrames; // the video plays over everything meanwhile
+            return true;
+        }
+        if (++giftWaits_ < kOfferPatience) return true;
+    }
+    // Declined, or its video came back unwatched: the panel is still up.
+    TapButton(offer->closeButton.get());
+    return true;
 }
 
 bool AutoPlayer::Shop() {

@@ -85,6 +85,9 @@ private:
     bool HandleMenuTutorial();
     /// The new-outfit offer: claims it with the video, or leaves it when no video comes.
     bool HandleOutfitOffer();
+    /// The special offer: watches for the gift the run lacks most (food below a visit's worth,
+    /// else coins), or declines every third one and one whose video does not come.
+    bool HandleSpecialOffer();
     /// In the menu: buys the cheapest affordable stat through the stats screen, sometimes
     /// changes outfit, then plays. True while it has something to do before play.
     bool Shop();
@@ -117,6 +120,9 @@ private:
     bool shopDone_ = false;      ///< this menu's stats shopping is over
     bool outfitDone_ = false;    ///< this menu's outfit visit is over
     int offerTaps_ = 0;          ///< claim presses on the offer shown
+    int giftWatches_ = 0;        ///< videos asked for on the special offer shown
+    int giftWaits_ = 0;          ///< frames the special offer waited for a video
+    int gifts_ = 0;              ///< special-offer videos asked for in the run
     int lastCoins_ = -1;
     long earned_ = 0;
     long spentStats_ = 0;

@@ -2,6 +2,8 @@
 
 #include "content/game/SettingsScene.h"
 
+#include "island/SpecialOfferPanel.h"
+#include "foundation/UIAnimation.h"
 #include "ui/Loading.h"
 #include "ui/MenuController.h"
 #include "ui/RatingPanel.h"
@@ -17,9 +19,14 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSprites.h"
 
+#include <fmt/format.h>
+
+#include <string>
+
 using namespace engine;
 using B = UiBuilder;
 using Nimbrel::Application::Screens::Loading;
+
 
 namespace content {
 
@@ -28,9 +35,11 @@ namespace {
 constexpr int kRateOrder = 35;     // over the menu and its screens, under the result panels
 constexpr int kSettingsOrder = 26; // over the menu's screens, under the tutorial overlay
 constexpr int kLoadingOrder = 19000; // over everything but the fade and the advertisements
+constexpr int kOfferOrder = 38;      // over the menu's screens and the rating, under the coin counter
 constexpr Color kDim{0.05f, 0.05f, 0.12f, 0.55f};
 constexpr Color kInk{0.22f, 0.24f, 0.36f, 1};
 constexpr Color kGold{1.0f, 0.80f, 0.25f, 1};
+constexpr Color kFood{0.36f, 0.74f, 0.27f, 1};
 
 /// A full-screen canvas of its own under `root`, drawn at `order`.
 RectTransform* Layer(RectTransform* root, const char* name, int order) {
@@ -63,9 +72,107 @@ GameObject* BuildLoading() {
     return canvas->gameObject();
 }
 
+/// 2500 as "2,500".
+std::string Grouped(int n) {
+    std::string digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+    return digits;
+}
+
+/// One gift row: its icons, what it pays and the video button.
+Button* AddOfferRow(RectTransform* card, const char* name, float y, const SpecialOfferPanel::Reward& reward,
+                    const char* note) {
+    RectTransform* row = B::AddRect(card, name, {840, 250}, {0, y});
+    B::AddRounded(row, "Back", {1.0f, 1.0f, 1.0f, 1}, {840, 250}, 36)->SetRaycastTarget(false);
+    const bool both = reward.coins > 0 && reward.food > 0;
+    float x = both ? -330.0f : -300.0f;
+    if (reward.coins > 0) {
+        B::AddImage(row, "Coin", UiSprites::Get("coin"), {1, 1, 1, 1}, {130, 130}, {x, 0})->SetRaycastTarget(false);
+        x += 90.0f;
+    }
+    if (reward.food > 0) {
+        // A pile of food pieces, as they lie on the island.
+        RectTransform* pile = B::AddRect(row, "Food", {130, 130}, {x + (both ? 40.0f : 0.0f), both ? -20.0f : 0.0f});
+        B::AddRounded(pile, "Piece", kFood, {96, 52}, 18, {-18, -28})->SetRaycastTarget(false);
+        B::AddRounded(pile, "Piece", B::Darker(kFood, 0.85f), {96, 52}, 18, {22, -8})->SetRaycastTarget(false);
+        B::AddRounded(pile, "Piece", {0.55f, 0.88f, 0.40f, 1}, {90, 50}, 18, {-4, 22})->SetRaycastTarget(false);
+    }
+    std::string what;
+    if (reward.coins > 0) what = Grouped(reward.coins) + " COINS";
+    if (reward.food > 0) what += (what.empty() ? "" : " + ") + fmt::format("{} FOOD", reward.food);
+    const float textX = both ? -20.0f : -60.0f;
+    B::AddLabel(row, "Amount", what, 54, kInk, TextAnchor::MiddleLeft, 0, {both ? 390.0f : 420.0f, 90}, {textX, 36})
+        ->SetRaycastTarget(false);
+    B::AddLabel(row, "Note", note, 36, {0.45f, 0.47f, 0.56f, 1}, TextAnchor::MiddleLeft, 0,
+                {both ? 390.0f : 420.0f, 70}, {textX, -46})
+        ->SetRaycastTarget(false);
+    return B::AddButton(row, "Watch", "WATCH \u25B6", B::kPurple, {230, 130}, {290, 0}, {0.5f, 0.5f}, 44);
+}
+
+GameObject* BuildSpecialOffer() {
+    Canvas* canvas = Canvas::Create("Special Offer", kOfferOrder);
+    RectTransform* layer = canvas->rectTransform();
+    Image* dim = layer->gameObject()->AddComponent<Image>();
+    dim->SetSprite(UiSprites::White());
+    dim->SetColor(kDim); // takes every touch under the card
+    auto* panel = layer->gameObject()->AddComponent<SpecialOfferPanel>();
+
+    // The first child scales in.
+    const Vec2 cardSize{940, 1300};
+    RectTransform* pop = B::AddRect(layer, "Pop", cardSize, {0, -40});
+    auto* anim = layer->gameObject()->AddComponent<UIAnimation>();
+    anim->isChild = true;
+    anim->duration = 0.35f;
+    panel->uiAnimation = anim;
+    B::AddShadow(pop, cardSize, {0, 0}, 48, 18);
+    RectTransform* c = B::AddRounded(pop, "Card", B::kPanel, cardSize, 48)->rectTransform();
+    Image* ribbon = B::AddRounded(c, "Ribbon", B::kOrange, {700, 140}, 44, {0, 56}, {0.5f, 1});
+    B::AddLabel(ribbon->rectTransform(), "Title", "SPECIAL OFFER", 74, {1, 1, 1, 1}, TextAnchor::MiddleCenter, 5,
+                {660, 120});
+    B::AddLabel(c, "Text", "A gift for watching one short video!", 44, kInk, TextAnchor::MiddleCenter, 0, {860, 80},
+                {0, 470});
+
+    // Behind the chosen row: a gold frame for the keys and the pad.
+    Image* frame = B::AddRounded(c, "Selection", kGold, {872, 282}, 50, {0, 280});
+    frame->SetRaycastTarget(false);
+    panel->selection = frame->rectTransform();
+    const char* notes[] = {"Fills your wallet", "Feeds the island", "Watch it again and again"};
+    const float rows[] = {280, 0, -280};
+    using Offer = SpecialOfferPanel::Offer;
+    Ref<SpecialOfferPanel> p = panel;
+    for (int i = 0; i < SpecialOfferPanel::kOfferCount; ++i) {
+        const char* name = i == 0 ? "Coins" : i == 1 ? "Food" : "Coins and Food";
+        Button* watch = AddOfferRow(c, name, rows[i], SpecialOfferPanel::RewardOf(static_cast<Offer>(i)), notes[i]);
+        watch->onClick.AddListener([p, i] {
+            if (p) p->Watch(static_cast<Offer>(i));
+        });
+        panel->offerButtons[static_cast<size_t>(i)] = watch;
+    }
+    Text* status = B::AddLabel(c, "Status", SpecialOfferPanel::kNoVideoText, 38, {0.85f, 0.25f, 0.20f, 1},
+                               TextAnchor::MiddleCenter, 0, {860, 70}, {0, -455});
+    status->SetRaycastTarget(false);
+    status->gameObject()->SetActive(false);
+    panel->statusText = status;
+    Button* close = B::AddButton(c, "Close", "NO THANKS", B::kGrey, {440, 120}, {0, -550}, {0.5f, 0.5f}, 50);
+    close->SetShortcut(Input::Action::Cancel);
+    close->onClick.AddListener([p] {
+        if (p) p->Hide();
+    });
+    panel->closeButton = close;
+    Text* hint = B::AddLabel(layer, "Hint", SpecialOfferPanel::HintFor(Input::Device::Pointer), 40, {1, 1, 1, 1},
+                             TextAnchor::MiddleCenter, 4, {1000, 70}, {0, -770});
+    hint->SetRaycastTarget(false);
+    panel->hintText = hint;
+    canvas->gameObject()->SetActive(false);
+    return canvas->gameObject();
+}
+
 } // namespace
 
-void RegisterSidePanelPrefabs() { Prefab::Register(Loading::kPrefabPath, [] { return BuildLoading(); }); }
+void RegisterSidePanelPrefabs() {
+    Prefab::Register(Loading::kPrefabPath, [] { return BuildLoading(); });
+    Prefab::Register(SpecialOfferPanel::kPrefabPath, [] { return BuildSpecialOffer(); });
+}
 
 GameObject* BuildRatePanel(RectTransform* root) {
     RectTransform* layer = Layer(root, "Rate", kRateOrder);

@@ -47,8 +47,7 @@ protected:
         Sdk::SetMediation(std::make_unique<LocalAdMediation>());
         presenter.closeEarlyRate = 0.0f;
         AdPresenter::Set(&presenter);
-        DataController::LoseLevel = 0;
-        DataController::ShowSpecialOfferNextLevel = false;
+        DataController::ResetLaunchFlags();
         content::RegisterResultPanelPrefabs();
         SceneManager::RegisterScene("Gameplay", [](Scene&) {
             GameObject::Create("LevelManager")->AddComponent<LevelManager>();
@@ -64,6 +63,7 @@ protected:
         AdPresenter::Set(nullptr);
         ServiceClock::Get().Clear();
         Sdk::Reset();
+        DataController::ResetLaunchFlags(); // a loss set here must not open the gifts elsewhere
         TestApp::TearDown();
     }
     template <typename T> T* Open() {
@@ -206,13 +206,14 @@ TEST_F(PanelsTest, LosingTheSameLevelTwiceSetsTheSpecialOffer) {
         bool flag;
     };
     const Case cases[] = {
-        {"first loss of the first level", {0}, true},
+        {"first loss of the first level", {0}, false},
+        {"first level twice", {0, 0}, true},
         {"first loss of a later level", {3}, false},
         {"same level twice", {3, 3}, true},
         {"N then N + 1", {3, 4}, false},
     };
     for (const Case& c : cases) {
-        DataController::LoseLevel = 0;
+        DataController::LoseLevel = DataController::kNoLoss;
         DataController::ShowSpecialOfferNextLevel = false;
         for (int level : c.losses) {
             AtLevel(level);

@@ -7,6 +7,7 @@
 #include "ui/MenuController.h"
 #include "ui/UIManager.h"
 #include "content/game/GameScenes.h"
+#include "persistence/DataController.h"
 #include "tests/testkit/TestApp.h"
 
 #include "engine/audio/AudioMixer.h"
@@ -55,6 +56,7 @@ protected:
         ASSERT_TRUE(UiSystem::Install()) << "no font";
         PhysicsWorld::Install();
         RenderSystem::Startup();
+        DataController::ResetLaunchFlags(); // as a fresh run of the game has them
         SceneManager::LoadSceneImmediate("Startup");
     }
     void TearDown() override {

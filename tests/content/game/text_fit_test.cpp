@@ -1,6 +1,8 @@
 // Every text of the real screens fits its box at the smallest supported window and in landscape
-// and square windows: the menu, the fight's HUD, the tutorials, the result panels and settings.
+// and square windows: the menu and its special offer, the fight's HUD, the tutorials, the result
+// panels and settings.
 #include "content/game/GameScenes.h"
+#include "island/SpecialOfferPanel.h"
 #include "services/AdOverlay.h"
 #include "ui/MenuController.h"
 #include "ui/UIManager.h"
@@ -9,11 +11,14 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+
+#include <SDL2/SDL_gamecontroller.h>
 
 #include <string>
 
@@ -55,6 +60,22 @@ TEST_F(TextFitTest, EveryScreensTextsFitAtEveryWindowShape) {
         ASSERT_TRUE(MenuController::Manager && UIManager::Manager) << "the menu never came up";
         Step(30);
         EXPECT_EQ(Overflowing(), "") << "menu";
+
+        // The special offer with its no-video line, under each input's hint.
+        SpecialOfferPanel* offer = SpecialOfferPanel::ShowIn(MenuController::Manager->specialOfferPanel);
+        ASSERT_NE(offer, nullptr);
+        offer->statusText->gameObject()->SetActive(true);
+        Step(30);
+        EXPECT_EQ(Overflowing(), "") << "special offer";
+        InputInjector::KeyPress(KeyCode::DownArrow);
+        Step(3);
+        EXPECT_EQ(Overflowing(), "") << "special offer, keys";
+        InputInjector::GamepadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+        Step(2);
+        InputInjector::GamepadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+        Step(2);
+        EXPECT_EQ(Overflowing(), "") << "special offer, pad";
+        offer->Hide();
 
         UIManager* hud = UIManager::Manager.get();
         hud->ShowJoystick();
