@@ -84,15 +84,15 @@ Button* AddOfferRow(RectTransform* card, const char* name, float y, const Specia
                     const char* note) {
     RectTransform* row = B::AddRect(card, name, {840, 250}, {0, y});
     B::AddRounded(row, "Back", {1.0f, 1.0f, 1.0f, 1}, {840, 250}, 36)->SetRaycastTarget(false);
+    // Icons on the left (-400 .. -180), the words between them and the button (-175 .. 165).
     const bool both = reward.coins > 0 && reward.food > 0;
-    float x = both ? -330.0f : -300.0f;
-    if (reward.coins > 0) {
-        B::AddImage(row, "Coin", UiSprites::Get("coin"), {1, 1, 1, 1}, {130, 130}, {x, 0})->SetRaycastTarget(false);
-        x += 90.0f;
-    }
+    const float icon = both ? 110.0f : 130.0f;
+    if (reward.coins > 0)
+        B::AddImage(row, "Coin", UiSprites::Get("coin"), {1, 1, 1, 1}, {icon, icon}, {both ? -345.0f : -300.0f, both ? 18.0f : 0.0f})
+            ->SetRaycastTarget(false);
     if (reward.food > 0) {
         // A pile of food pieces, as they lie on the island.
-        RectTransform* pile = B::AddRect(row, "Food", {130, 130}, {x + (both ? 40.0f : 0.0f), both ? -20.0f : 0.0f});
+        RectTransform* pile = B::AddRect(row, "Food", {130, 130}, {both ? -250.0f : -300.0f, both ? -30.0f : 0.0f});
         B::AddRounded(pile, "Piece", kFood, {96, 52}, 18, {-18, -28})->SetRaycastTarget(false);
         B::AddRounded(pile, "Piece", B::Darker(kFood, 0.85f), {96, 52}, 18, {22, -8})->SetRaycastTarget(false);
         B::AddRounded(pile, "Piece", {0.55f, 0.88f, 0.40f, 1}, {90, 50}, 18, {-4, 22})->SetRaycastTarget(false);
@@ -100,11 +100,12 @@ Button* AddOfferRow(RectTransform* card, const char* name, float y, const Specia
     std::string what;
     if (reward.coins > 0) what = Grouped(reward.coins) + " COINS";
     if (reward.food > 0) what += (what.empty() ? "" : " + ") + fmt::format("{} FOOD", reward.food);
-    const float textX = both ? -20.0f : -60.0f;
-    B::AddLabel(row, "Amount", what, 54, kInk, TextAnchor::MiddleLeft, 0, {both ? 390.0f : 420.0f, 90}, {textX, 36})
+    const float textWidth = both ? 340.0f : 380.0f;
+    const float textX = 165.0f - textWidth * 0.5f;
+    B::AddLabel(row, "Amount", what, both ? 44 : 54, kInk, TextAnchor::MiddleLeft, 0, {textWidth, 110}, {textX, 30})
         ->SetRaycastTarget(false);
-    B::AddLabel(row, "Note", note, 36, {0.45f, 0.47f, 0.56f, 1}, TextAnchor::MiddleLeft, 0,
-                {both ? 390.0f : 420.0f, 70}, {textX, -46})
+    B::AddLabel(row, "Note", note, 34, {0.45f, 0.47f, 0.56f, 1}, TextAnchor::MiddleLeft, 0, {textWidth, 60},
+                {textX, -62})
         ->SetRaycastTarget(false);
     return B::AddButton(row, "Watch", "WATCH \u25B6", B::kPurple, {230, 130}, {290, 0}, {0.5f, 0.5f}, 44);
 }
@@ -136,7 +137,7 @@ GameObject* BuildSpecialOffer() {
     Image* frame = B::AddRounded(c, "Selection", kGold, {872, 282}, 50, {0, 280});
     frame->SetRaycastTarget(false);
     panel->selection = frame->rectTransform();
-    const char* notes[] = {"Fills your wallet", "Feeds the island", "Watch it again and again"};
+    const char* notes[] = {"Fills your wallet", "Feeds the island", "Watch again and again"};
     const float rows[] = {280, 0, -280};
     using Offer = SpecialOfferPanel::Offer;
     Ref<SpecialOfferPanel> p = panel;
@@ -148,19 +149,20 @@ GameObject* BuildSpecialOffer() {
         });
         panel->offerButtons[static_cast<size_t>(i)] = watch;
     }
-    Text* status = B::AddLabel(c, "Status", SpecialOfferPanel::kNoVideoText, 38, {0.85f, 0.25f, 0.20f, 1},
-                               TextAnchor::MiddleCenter, 0, {860, 70}, {0, -455});
+    Text* status = B::AddLabel(c, "Status", SpecialOfferPanel::kNoVideoText, 34, {0.85f, 0.25f, 0.20f, 1},
+                               TextAnchor::MiddleCenter, 0, {860, 54}, {0, -432});
     status->SetRaycastTarget(false);
     status->gameObject()->SetActive(false);
     panel->statusText = status;
-    Button* close = B::AddButton(c, "Close", "NO THANKS", B::kGrey, {440, 120}, {0, -550}, {0.5f, 0.5f}, 50);
+    Button* close = B::AddButton(c, "Close", "NO THANKS", B::kGrey, {440, 120}, {0, -528}, {0.5f, 0.5f}, 50);
     close->SetShortcut(Input::Action::Cancel);
     close->onClick.AddListener([p] {
         if (p) p->Hide();
     });
     panel->closeButton = close;
-    Text* hint = B::AddLabel(layer, "Hint", SpecialOfferPanel::HintFor(Input::Device::Pointer), 40, {1, 1, 1, 1},
-                             TextAnchor::MiddleCenter, 4, {1000, 70}, {0, -770});
+    // Inside the card: under it the island's bottom bar shows through the dim.
+    Text* hint = B::AddLabel(c, "Hint", SpecialOfferPanel::HintFor(Input::Device::Pointer), 34, {0.45f, 0.47f, 0.56f, 1},
+                             TextAnchor::MiddleCenter, 0, {860, 50}, {0, -618});
     hint->SetRaycastTarget(false);
     panel->hintText = hint;
     canvas->gameObject()->SetActive(false);
