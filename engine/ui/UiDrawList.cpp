@@ -37,15 +37,28 @@ void UiDrawList::AddQuad(const Vec3 p[4], const Vec2 uv[4], uint32_t color, uint
     }
     int vp = static_cast<int>(viewProjections_.size()) - 1;
     UiBatch* b = batches_.empty() ? nullptr : &batches_.back();
+    // The font page's slot in the batch: 0 none yet free, -1 the batch has no room for it.
+    auto slotIn = [&](const UiBatch& batch) {
+        for (int i = 0; i < batch.fontCount; ++i)
+            if (batch.fontTextures[i] == texture) return i + 1;
+        return batch.fontCount < UiBatch::kFontSlots ? 0 : -1;
+    };
     bool fresh = !b || b->viewProjection != vp || b->clip != clip_ ||
-                 (fontTexture ? b->fontSet && b->fontTexture != texture : b->spriteSet && b->spriteTexture != texture);
+                 (fontTexture ? slotIn(*b) < 0 : b->spriteSet && b->spriteTexture != texture);
     if (fresh) {
-        batches_.push_back({vp, clip_, 0, 0, false, false, quadCount(), 0});
+        batches_.push_back({});
         b = &batches_.back();
+        b->viewProjection = vp;
+        b->clip = clip_;
+        b->firstQuad = quadCount();
     }
+    int slot = 0;
     if (fontTexture) {
-        b->fontTexture = texture;
-        b->fontSet = true;
+        slot = slotIn(*b);
+        if (slot == 0) {
+            b->fontTextures[b->fontCount++] = texture;
+            slot = b->fontCount;
+        }
     } else {
         b->spriteTexture = texture;
         b->spriteSet = true;
@@ -53,7 +66,7 @@ void UiDrawList::AddQuad(const Vec3 p[4], const Vec2 uv[4], uint32_t color, uint
     ++b->quadCount;
     size_t at = vertices_.size();
     vertices_.resize(at + 4);
-    const auto g = static_cast<uint8_t>(gray ? 255 : 0), f = static_cast<uint8_t>(fontTexture ? 255 : 0);
+    const auto g = static_cast<uint8_t>(gray ? 255 : 0), f = static_cast<uint8_t>(slot);
     for (int i = 0; i < 4; ++i) vertices_[at + i] = {p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, color, g, f, 0, 0};
 }
 

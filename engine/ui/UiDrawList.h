@@ -6,8 +6,8 @@
 
 namespace engine {
 
-/// One corner of a UI quad: world position, texture coordinate, RGBA8 colour and two flags
-/// (grayscale, sampled from the font atlas instead of the sprite texture).
+/// One corner of a UI quad: world position, texture coordinate, RGBA8 colour, a grayscale flag and
+/// where it samples: 0 the sprite texture, 1 to UiBatch::kFontSlots one of its batch's font pages.
 struct UiVertex {
     float x, y, z;
     float u, v;
@@ -17,20 +17,22 @@ struct UiVertex {
 static_assert(sizeof(UiVertex) == 28, "UiVertex is uploaded as is");
 
 /// A run of quads drawn with one call: one view-projection, one clip rectangle, one sprite texture
-/// and one font texture (either may be unused, 0 meaning white).
+/// and up to kFontSlots font pages (an outlined label reads two: its outline's and its fill's).
+/// Unused textures are 0, meaning white.
 struct UiBatch {
+    static constexpr int kFontSlots = 4;
     int viewProjection = 0;
     Vec4 clip{0.0f};
     uint32_t spriteTexture = 0;
-    uint32_t fontTexture = 0;
+    uint32_t fontTextures[kFontSlots] = {};
     bool spriteSet = false;
-    bool fontSet = false;
+    int fontCount = 0;
     uint32_t firstQuad = 0;
     uint32_t quadCount = 0;
 };
 
 /// The CPU side of UI drawing: quads in draw order, grouped into batches that break only when the
-/// view-projection, the clip rectangle or a texture changes. Built every frame into reused storage.
+/// view-projection, the clip rectangle or the sprite texture changes, or a fifth font page comes. Built every frame into reused storage.
 class UiDrawList {
 public:
     /// xMin, yMin, xMax, yMax in framebuffer pixels: clips nothing.

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -34,7 +35,10 @@ void main() {
 const char* kFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uSprite;
-uniform sampler2D uFont;
+uniform sampler2D uFont0;
+uniform sampler2D uFont1;
+uniform sampler2D uFont2;
+uniform sampler2D uFont3;
 uniform vec4 uClip;
 in vec2 vUv;
 in vec4 vColor;
@@ -43,7 +47,14 @@ out vec4 fragColor;
 void main() {
     vec2 p = gl_FragCoord.xy;
     if (p.x < uClip.x || p.y < uClip.y || p.x > uClip.z || p.y > uClip.w) discard;
-    vec4 c = vFlags.y > 0.5 ? vec4(1.0, 1.0, 1.0, texture(uFont, vUv).r) : texture(uSprite, vUv);
+    // 0: the sprite; 1 to 4: a font page of the batch (the flag is a byte, read normalised).
+    float f = vFlags.y * 255.0;
+    vec4 c;
+    if (f < 0.5) c = texture(uSprite, vUv);
+    else if (f < 1.5) c = vec4(1.0, 1.0, 1.0, texture(uFont0, vUv).r);
+    else if (f < 2.5) c = vec4(1.0, 1.0, 1.0, texture(uFont1, vUv).r);
+    else if (f < 3.5) c = vec4(1.0, 1.0, 1.0, texture(uFont2, vUv).r);
+    else c = vec4(1.0, 1.0, 1.0, texture(uFont3, vUv).r);
     c *= vColor;
     if (vFlags.x > 0.5) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
     fragColor = c;
@@ -52,7 +63,7 @@ void main() {
 
 struct Gl {
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
-    GLint uViewProj = -1, uClip = -1, uSprite = -1, uFont = -1;
+    GLint uViewProj = -1, uClip = -1, uSprite = -1, uFont[UiBatch::kFontSlots] = {-1, -1, -1, -1};
     size_t vboBytes = 0;
     uint32_t iboQuads = 0;
     int drawCalls = 0;
@@ -101,7 +112,8 @@ bool Init() {
     G.uViewProj = glGetUniformLocation(G.program, "uViewProj");
     G.uClip = glGetUniformLocation(G.program, "uClip");
     G.uSprite = glGetUniformLocation(G.program, "uSprite");
-    G.uFont = glGetUniformLocation(G.program, "uFont");
+    for (int i = 0; i < UiBatch::kFontSlots; ++i)
+        G.uFont[i] = glGetUniformLocation(G.program, ("uFont" + std::to_string(i)).c_str());
     glGenVertexArrays(1, &G.vao);
     glGenBuffers(1, &G.vbo);
     glGenBuffers(1, &G.ibo);
@@ -142,7 +154,8 @@ void EnsureIndices(uint32_t quads) {
 struct SavedState {
     GLboolean blend, depthTest, depthMask, scissor, cull;
     GLint srcRgb, dstRgb, srcA, dstA, eqRgb, eqA;
-    GLint program, arrayBuffer, vao, activeTexture, tex0, tex1;
+    GLint program, arrayBuffer, vao, activeTexture;
+    GLint tex[1 + UiBatch::kFontSlots];
 
     void Save() {
         blend = glIsEnabled(GL_BLEND);
@@ -160,10 +173,10 @@ struct SavedState {
         glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
         glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
         glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
-        glActiveTexture(GL_TEXTURE0);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &tex0);
-        glActiveTexture(GL_TEXTURE1);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &tex1);
+        for (int i = 0; i <= UiBatch::kFontSlots; ++i) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &tex[i]);
+        }
     }
     static void Set(GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); }
     void Restore() const {
@@ -178,10 +191,10 @@ struct SavedState {
         glUseProgram(static_cast<GLuint>(program));
         glBindVertexArray(static_cast<GLuint>(vao));
         glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(tex1));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(tex0));
+        for (int i = UiBatch::kFontSlots; i >= 0; --i) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(tex[i]));
+        }
         glActiveTexture(static_cast<GLenum>(activeTexture));
     }
 };
@@ -249,7 +262,7 @@ void UiRenderer::Draw(const UiDrawList& list, int width, int height) {
     glDisable(GL_CULL_FACE);
     glUseProgram(G.program);
     glUniform1i(G.uSprite, 0);
-    glUniform1i(G.uFont, 1);
+    for (int i = 0; i < UiBatch::kFontSlots; ++i) glUniform1i(G.uFont[i], 1 + i);
     glBindVertexArray(G.vao);
     glBindBuffer(GL_ARRAY_BUFFER, G.vbo);
     EnsureIndices(list.quadCount());
@@ -268,8 +281,10 @@ void UiRenderer::Draw(const UiDrawList& list, int width, int height) {
         glUniform4f(G.uClip, b.clip.x, b.clip.y, b.clip.z, b.clip.w);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, b.spriteTexture ? b.spriteTexture : G.white);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, b.fontTexture ? b.fontTexture : G.white);
+        for (int i = 0; i < UiBatch::kFontSlots; ++i) {
+            glActiveTexture(GL_TEXTURE1 + static_cast<GLenum>(i));
+            glBindTexture(GL_TEXTURE_2D, i < b.fontCount ? b.fontTextures[i] : G.white);
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
         ++G.drawCalls;

@@ -67,3 +67,51 @@ TEST_F(WorldCanvas, TakesHitsAndDrawsWithTheWorldViewProjection) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(UiBatching, OneBatchAcrossCanvasesOfOneMatrixAndUpToFourFontPages) {
+    const Vec3 p[4] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+    const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const uint32_t white = 0xffffffffu, atlas = 7;
+    const Mat4 camera = glm::ortho(-10.0f, 10.0f, -20.0f, 20.0f, -100.0f, 100.0f);
+    UiDrawList list;
+    // Three health bars on canvases of their own: back, fill, then an outlined label, whose
+    // outline and fill glyphs sit on two pages.
+    for (int bar = 0; bar < 3; ++bar) {
+        list.BeginCanvas(camera, false);
+        list.AddQuad(p, uv, white, atlas, false, false);
+        list.AddQuad(p, uv, white, atlas, false, false);
+        list.AddQuad(p, uv, white, 20, true, false);
+        list.AddQuad(p, uv, white, 21, true, false);
+    }
+    ASSERT_EQ(list.batches().size(), 1u);
+    EXPECT_EQ(list.viewProjections().size(), 1u);
+    const UiBatch& b = list.batches()[0];
+    EXPECT_EQ(b.quadCount, 12u);
+    EXPECT_EQ(b.spriteTexture, atlas);
+    ASSERT_EQ(b.fontCount, 2);
+    EXPECT_EQ(b.fontTextures[0], 20u);
+    EXPECT_EQ(b.fontTextures[1], 21u);
+    // Each corner names where it samples: the sprite, or its page's slot.
+    const uint8_t expected[4] = {0, 0, 1, 2};
+    for (uint32_t q = 0; q < 12; ++q) EXPECT_EQ(list.vertices()[q * 4].fontTexture, expected[q % 4]) << q;
+
+    // Two more pages fit; a fifth starts a batch, as do another sprite texture and another matrix.
+    list.AddQuad(p, uv, white, 22, true, false);
+    list.AddQuad(p, uv, white, 23, true, false);
+    EXPECT_EQ(list.batches().size(), 1u);
+    list.AddQuad(p, uv, white, 24, true, false);
+    ASSERT_EQ(list.batches().size(), 2u);
+    EXPECT_EQ(list.vertices().back().fontTexture, 1);
+    list.AddQuad(p, uv, white, 8, false, false); // the new batch had no sprite yet
+    EXPECT_EQ(list.batches().size(), 2u);
+    list.AddQuad(p, uv, white, 9, false, false);
+    EXPECT_EQ(list.batches().size(), 3u);
+    list.BeginCanvas(glm::ortho(0.0f, 1080.0f, 0.0f, 1920.0f, -1e5f, 1e5f), true);
+    list.AddQuad(p, uv, white, 9, false, false);
+    EXPECT_EQ(list.batches().size(), 4u);
+    EXPECT_EQ(list.viewProjections().size(), 2u);
+}
+
+} // namespace
