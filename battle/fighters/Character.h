@@ -19,6 +19,7 @@ class Transform;
 class CharacterWeapon;
 class CollectFoodEffect;
 class HealthyBar;
+class HitFlash;
 class Ragdoll;
 namespace Nimbrel::Scripts::Application::Data {
 class WeaponData;
@@ -87,6 +88,8 @@ public:
     const engine::Prefab* finishHit = nullptr;
     const engine::Prefab* dashEffect = nullptr;
     engine::Ref<HealthyBar> healthyBar;
+    /// Flashes the fighter at every hit that takes health; none in bare test fighters.
+    engine::Ref<HitFlash> hitFlash;
     UpgradeTable::Data data;
     engine::Ref<Model> model;
     bool isDataInit = false;

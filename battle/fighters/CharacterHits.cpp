@@ -5,6 +5,7 @@
 #include "battle/fighters/DamagePopUp.h"
 #include "battle/fighters/FighterFx.h"
 #include "battle/fighters/HealthyBar.h"
+#include "battle/fighters/HitFlash.h"
 #include "battle/fighters/IMatch.h"
 #include "battle/fighters/Ragdoll.h"
 #include "battle/levels/MapController.h"
@@ -210,6 +211,7 @@ bool Character::TakeDamage(float damage) {
         DamagePopUp::Manager->SpawnText(fmt::format("-{}", BattleSettings::Shown(damage)),
                                         transform()->position() + kPopupOffset);
     if (healthyBar) healthyBar->UpdateHealth(currentHeal);
+    if (hitFlash && damage > 0.0f) hitFlash->Flash();
     return currentHeal * BattleSettings::healthPercent < 1.0f;
 }
 

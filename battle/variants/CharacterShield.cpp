@@ -1,5 +1,6 @@
 #include "battle/variants/CharacterShield.h"
 
+#include "battle/fighters/HitFlash.h"
 #include "battle/fighters/IMatch.h"
 #include "battle/fighters/HealBarController.h"
 #include "battle/levels/MapController.h"
@@ -176,6 +177,7 @@ void CharacterShield::Hit(const Vec3& dir, float damage, bool isSlow) {
         shieldHitted += ShieldHitsPerStrike();
         if (EnemyShieldHealthBar* bar = ShieldBar()) bar->UpdateHitText(kBreakHits - shieldHitted);
         if (!isShieldBroken() && animator) animator->SetTrigger("ShieldImpact");
+        if (hitFlash) hitFlash->Flash(); // a blocked blow still lands: the bearer flashes
     }
     KnockBack(dir, knock, isShieldBroken() ? kFreeRecover : kBlockedRecover, flinch);
     // However it got there (counted hits or one super-attack hit), the first time the counter

@@ -2,6 +2,7 @@
 #include "content/game/VariantPrefabs.h"
 
 #include "battle/fighters/Character.h"
+#include "battle/fighters/HitFlash.h"
 #include "battle/pickups/CollectFoodEffect.h"
 #include "battle/pickups/CollectableFood.h"
 #include "battle/pickups/FoodChecking.h"
@@ -155,6 +156,7 @@ Character* FighterRoot(const char* name, float scale, FighterFactory addFighter)
         capsule->SetIsTrigger(radius == kTriggerRadius);
     }
     Character* fighter = addFighter ? addFighter(go) : go->AddComponent<Character>();
+    fighter->hitFlash = go->AddComponent<HitFlash>();
     SpriteRenderer* arrow = GroundSprite("Arrow", go->transform(), Vec3(0.0f, kArrowLift, 0.0f));
     arrow->transform()->SetLocalScale(Vec3(2.0f, 1.0f, 1.0f));
     arrow->SetTexture(ArrowTexture());

@@ -21,7 +21,7 @@ void DrawList::Begin(const RenderView& view) {
 
 void DrawList::AddMesh(const Mesh* mesh, int subMesh, const Material* material, const Mat4& m, const Bounds& wb,
                        const RenderView& view, bool castShadows, bool shadowsOnly, bool receiveShadows,
-                       int sortingOrder, const Color& instanceColor) {
+                       int sortingOrder, const Color& instanceColor, const Color& flash) {
     if (view.shadowPass ? !castShadows : shadowsOnly) return;
     // Depth-only shadow casters need no material: one stand-in lets every small caster merge.
     static const Material caster;
@@ -42,7 +42,7 @@ void DrawList::AddMesh(const Mesh* mesh, int subMesh, const Material* material, 
     items_.push_back(it);
     // Rows of the affine part: world = row . (local, 1).
     raw_.push_back({Vec4(m[0][0], m[1][0], m[2][0], m[3][0]), Vec4(m[0][1], m[1][1], m[2][1], m[3][1]),
-                    Vec4(m[0][2], m[1][2], m[2][2], m[3][2]), instanceColor});
+                    Vec4(m[0][2], m[1][2], m[2][2], m[3][2]), instanceColor, flash});
 }
 
 BillboardData* DrawList::AddBillboards(const Material* material, int count, const Vec3& sortPoint, int sortingOrder) {

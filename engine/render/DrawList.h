@@ -36,10 +36,12 @@ struct RenderView {
     }
 };
 
-/// Per-instance data of a mesh draw: rows of the object-to-world matrix and a colour. 64 bytes.
+/// Per-instance data of a mesh draw: rows of the object-to-world matrix, a colour that multiplies
+/// the vertex colours and a flash (rgb, weight in a) they are mixed towards before lighting. 80 bytes.
 struct InstanceData {
     Vec4 row0, row1, row2;
     Color color;
+    Color flash;
 };
 
 /// Per-instance data of a camera-facing quad: centre and size, colour, uv rectangle (x, y, w, h),
@@ -91,7 +93,7 @@ public:
 
     void AddMesh(const Mesh* mesh, int subMesh, const Material* material, const Mat4& model, const Bounds& worldBounds,
                  const RenderView& view, bool castShadows, bool shadowsOnly, bool receiveShadows, int sortingOrder,
-                 const Color& instanceColor = Color(1.0f));
+                 const Color& instanceColor = Color(1.0f), const Color& flash = Color(0.0f));
     /// Reserves `count` billboards drawn with `material`, sorted as one item at `sortPoint`; fill the
     /// returned array before Finish(). Null when count is 0 or this is a shadow pass.
     BillboardData* AddBillboards(const Material* material, int count, const Vec3& sortPoint, int sortingOrder);

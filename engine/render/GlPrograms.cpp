@@ -37,6 +37,7 @@ layout(location = 4) in vec4 iRow0;
 layout(location = 5) in vec4 iRow1;
 layout(location = 6) in vec4 iRow2;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iFlash;
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
 uniform vec2 uWind;
@@ -46,6 +47,7 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+out vec4 vFlash;
 out float vFog;
 #if defined(GROUND) || defined(WATER)
 // Lit per vertex: exact on a flat ground, and the gentle waves need no more.
@@ -94,6 +96,7 @@ void main() {
     vWorldPos = world;
     vNormal = n;
     vColor = aColor * iColor;
+    vFlash = vec4(iFlash.rgb, clamp(iFlash.a, 0.0, 1.0));
 #if defined(GROUND) || defined(WATER)
     vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vDirect = uLightColor * max(dot(n, -uLightDir), 0.0);
@@ -178,6 +181,7 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+in vec4 vFlash;
 in float vFog;
 #if defined(GROUND) || defined(WATER)
 in vec3 vAmbient;
@@ -192,6 +196,7 @@ in float vFresnel;
 out vec4 fragColor;
 void main() {
     vec4 albedo = BaseSample(vUV) * vColor * uBaseColor;
+    albedo.rgb = mix(albedo.rgb, vFlash.rgb, vFlash.a); // a struck fighter's flash, lit like its colour
 #if defined(GROUND) || defined(WATER)
     // Lighting came from the vertices: a pixel pays for its texture, its shadow and the fog.
 #if defined(GROUND) && defined(SHADOWS)

@@ -58,7 +58,8 @@ void InstanceAttribs(unsigned first, const unsigned* locs, int n, size_t stride,
     }
 }
 
-const unsigned kMeshInstanceLocs[4] = {kAttribModel0, kAttribModel1, kAttribModel2, kAttribInstanceColor};
+const unsigned kMeshInstanceLocs[5] = {kAttribModel0, kAttribModel1, kAttribModel2, kAttribInstanceColor,
+                                       kAttribInstanceFlash};
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -70,6 +71,7 @@ void AppendMerged(const MergedDraw& d, const GpuMesh& g, std::vector<GpuVertex>&
     const Vec3 c0(r0.x, r1.x, r2.x), c1(r0.y, r1.y, r2.y), c2(r0.z, r1.z, r2.z);
     const Vec3 n0 = glm::cross(c1, c2), n1 = glm::cross(c2, c0), n2 = glm::cross(c0, c1);
     const bool tinted = in.color != Color(1.0f);
+    const uint8_t flash[4] = {Byte(in.flash.r), Byte(in.flash.g), Byte(in.flash.b), Byte(in.flash.a)};
     const uint32_t base = static_cast<uint32_t>(verts.size());
     for (const GpuVertex& v : g.vertices) {
         GpuVertex o = v;
@@ -83,6 +85,7 @@ void AppendMerged(const MergedDraw& d, const GpuMesh& g, std::vector<GpuVertex>&
         o.normal[0] = n.x, o.normal[1] = n.y, o.normal[2] = n.z;
         if (tinted)
             for (int k = 0; k < 4; ++k) o.color[k] = Byte(v.color[k] / 255.0f * in.color[k]);
+        for (int k = 0; k < 4; ++k) o.flash[k] = flash[k];
         verts.push_back(o);
     }
     auto [start, count] = g.ranges[static_cast<size_t>(d.subMesh)];
@@ -114,7 +117,7 @@ void AppendBillboards(const BillboardData* b, uint32_t n, const Vec3& camRight, 
             if (flags & 1) uv.x = 1.0f - uv.x;
             if (flags & 2) uv.y = 1.0f - uv.y;
             uv = Vec2(q.uvRect.x, q.uvRect.y) + uv * Vec2(q.uvRect.z, q.uvRect.w);
-            GpuVertex v{{p.x, p.y, p.z}, {0, 0, 1}, {uv.x, uv.y}, {col[0], col[1], col[2], col[3]}};
+            GpuVertex v{{p.x, p.y, p.z}, {0, 0, 1}, {uv.x, uv.y}, {col[0], col[1], col[2], col[3]}, {0, 0, 0, 0}};
             verts.push_back(v);
         }
         idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -139,6 +142,10 @@ GlRenderer::GlRenderer() {
     glVertexAttribPointer(kAttribUV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
     glEnableVertexAttribArray(kAttribColor);
     glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+    // The stream's flash is per vertex (each merged renderer's own); meshes take it per instance.
+    glEnableVertexAttribArray(kAttribInstanceFlash);
+    glVertexAttribPointer(kAttribInstanceFlash, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(GpuVertex, flash)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -227,8 +234,10 @@ int GlRenderer::DrawStream() {
     auto [start, count] = streamRanges_[streamCursor_++];
     if (count == 0) return -1;
     glBindVertexArray(streamVao_);
-    // The stream is already in world space and coloured: constant identity instance values.
-    for (unsigned loc : kMeshInstanceLocs) glDisableVertexAttribArray(loc);
+    // The stream is already in world space and coloured: constant identity instance values (the
+    // flash stays the stream's own per-vertex attribute).
+    for (unsigned loc : {kAttribModel0, kAttribModel1, kAttribModel2, kAttribInstanceColor})
+        glDisableVertexAttribArray(loc);
     glVertexAttrib4f(kAttribModel0, 1, 0, 0, 0);
     glVertexAttrib4f(kAttribModel1, 0, 1, 0, 0);
     glVertexAttrib4f(kAttribModel2, 0, 0, 1, 0);
@@ -295,7 +304,7 @@ int GlRenderer::DrawMesh(const Batch& b) {
     auto [start, count] = g->ranges[static_cast<size_t>(b.subMesh)];
     glBindVertexArray(g->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    InstanceAttribs(b.first, kMeshInstanceLocs, 4, sizeof(InstanceData), 0);
+    InstanceAttribs(b.first, kMeshInstanceLocs, 5, sizeof(InstanceData), 0);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<size_t>(start) * 4), static_cast<GLsizei>(b.count));
     return static_cast<int>(count);

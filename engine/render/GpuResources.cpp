@@ -97,6 +97,7 @@ GpuMesh* GpuResources::Prepare(const Mesh& mesh, int keepCpuCopyUpTo) {
         v.normal[0] = nn.x, v.normal[1] = nn.y, v.normal[2] = nn.z;
         v.uv[0] = t.x, v.uv[1] = t.y;
         v.color[0] = Byte(c.r), v.color[1] = Byte(c.g), v.color[2] = Byte(c.b), v.color[3] = Byte(c.a);
+        v.flash[0] = v.flash[1] = v.flash[2] = v.flash[3] = 0;
     }
     S.indices.clear();
     g->ranges.clear();

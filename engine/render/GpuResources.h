@@ -14,6 +14,9 @@ struct GpuVertex {
     float normal[3];
     float uv[2];
     uint8_t color[4];
+    /// The flash (rgb, weight in a) of the renderer a merged vertex came from; a mesh's own
+    /// vertices keep 0 (instanced draws take the flash per instance).
+    uint8_t flash[4];
 };
 
 /// GL buffers of one mesh: one interleaved vertex buffer, one index buffer holding every sub-mesh.
@@ -48,11 +51,12 @@ enum GpuAttrib : unsigned {
     kAttribNormal = 1,
     kAttribUV = 2,
     kAttribColor = 3,
-    /// Per instance: three rows of the object-to-world matrix, then a colour.
+    /// Per instance: three rows of the object-to-world matrix, a colour, then a flash.
     kAttribModel0 = 4,
     kAttribModel1 = 5,
     kAttribModel2 = 6,
     kAttribInstanceColor = 7,
+    kAttribInstanceFlash = 8,
 };
 
 /// Uploads meshes and textures on demand and frees their GL names. GL calls happen only while a

@@ -63,7 +63,7 @@ void MeshRenderer::Collect(DrawList& out, const RenderView& view) {
     for (int s = 0; s < m->subMeshCount(); ++s) {
         if (m->GetTriangles(s).empty()) continue;
         out.AddMesh(m, s, MaterialOrDefault(static_cast<size_t>(s)), model, bounds(), view, castsShadows(),
-                    shadowsOnly, receiveShadows(), sortingOrder());
+                    shadowsOnly, receiveShadows(), sortingOrder(), Color(1.0f), flash_);
     }
 }
 

@@ -36,6 +36,11 @@ public:
     Mesh* mesh() const;
     MeshFilter* filter() const;
 
+    /// Mixes the drawn colours towards `flash.rgb` by `flash.a` (0 off, 1 all flash) before
+    /// lighting. Per renderer, in the instance data: it keeps the renderer in its shared batch.
+    void SetFlash(const Color& flash) { flash_ = flash; }
+    const Color& flash() const { return flash_; }
+
     void Collect(DrawList& out, const RenderView& view) override;
 
 protected:
@@ -48,6 +53,7 @@ private:
     mutable Ref<MeshFilter> filter_;
     std::vector<Lod> lods_;
     float lodSize_ = 0.0f;
+    Color flash_{0.0f};
 };
 
 } // namespace engine

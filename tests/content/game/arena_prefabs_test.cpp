@@ -2,6 +2,7 @@
 // fight, die, pick up food and open the chest in a small arena.
 #include "battle/fighters/BattleSettings.h"
 #include "battle/fighters/Character.h"
+#include "battle/fighters/HitFlash.h"
 #include "battle/variants/Bomb.h"
 #include "battle/variants/CharacterMage.h"
 #include "battle/variants/CharacterShield.h"
@@ -503,6 +504,48 @@ TEST_F(ArenaPrefabsTest, EnemyKilledByDamageLeavesAGreyRagdollOfItsSize) {
         EXPECT_GT(renderers, 5);
         Object::Destroy(body->gameObject());
         Object::Destroy(enemy->gameObject());
+        config->checkWin = false;
+        Step();
+    }
+}
+
+TEST_F(ArenaPrefabsTest, AStruckFighterFlashesForATenthOfASecondAndOnlyIt) {
+    // Flash weight of every active mesh part, lowest and highest.
+    auto weights = [](Character* c) {
+        float lo = 1e9f, hi = -1.0f;
+        for (MeshRenderer* r : c->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+            lo = std::min(lo, r->flash().a);
+            hi = std::max(hi, r->flash().a);
+        }
+        return std::pair(lo, hi);
+    };
+    for (const char* path : {"Prefabs/Enemy", "Prefabs/Enemy Shield", "Prefabs/Hero"}) {
+        SCOPED_TRACE(path);
+        Character* struck = SpawnFighter(path, Vec3(3.0f, 0.0f, 0.0f));
+        Character* other = SpawnFighter("Prefabs/Boss", Vec3(-3.0f, 0.0f, 0.0f));
+        ASSERT_NE(struck, nullptr);
+        struck->Init(Stats());
+        struck->InitHealth();
+        Step(2);
+        ASSERT_NE(struck->hitFlash.get(), nullptr);
+        ASSERT_GT(struck->gameObject()->GetComponentsInChildren<MeshRenderer>().size(), 5u) << "its model is drawn";
+        EXPECT_EQ(weights(struck).second, 0.0f);
+
+        struck->Hit(Vec3(1.0f, 0.0f, 0.0f), 1.0f, true);
+        ASSERT_FALSE(struck->isDead);
+        EXPECT_GT(weights(struck).first, 0.5f) << "every part flashes at the hit";
+        EXPECT_EQ(weights(other).second, 0.0f) << "only the struck fighter";
+        Step(3); // real time: the hit-stop does not hold the flash
+        EXPECT_GT(weights(struck).first, 0.0f);
+        EXPECT_LT(weights(struck).second, HitFlash::kColor.a);
+        Step(4);
+        EXPECT_EQ(weights(struck).second, 0.0f) << "back to its own colours after " << HitFlash::kSeconds << " s";
+
+        // Damage that takes nothing does not flash.
+        struck->Hit(0.0f);
+        EXPECT_EQ(weights(struck).second, 0.0f);
+        Object::Destroy(struck->gameObject());
+        Object::Destroy(other->gameObject());
         config->checkWin = false;
         Step();
     }

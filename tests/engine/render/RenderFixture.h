@@ -71,6 +71,15 @@ protected:
         }();
         return cube;
     }
+    /// A sphere of diameter 1 with more vertices than the CPU merge takes: drawn instanced.
+    static std::shared_ptr<engine::Mesh> BigSphere() {
+        static std::shared_ptr<engine::Mesh> sphere = [] {
+            engine::MeshBuilder b;
+            b.AddSphere(0.5f, 32, 24);
+            return b.Build("BigSphere");
+        }();
+        return sphere;
+    }
     static engine::MeshRenderer* AddBox(const char* name, const engine::Vec3& pos, const engine::Vec3& scale,
                                         std::shared_ptr<engine::Material> mat) {
         engine::GameObject* go = engine::GameObject::Create(name);

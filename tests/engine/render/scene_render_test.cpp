@@ -49,11 +49,7 @@ TEST_F(RenderTest, TransparentMaterialBlendsOverWhatIsBehindIt) {
 
 TEST_F(RenderTest, RenderersSharingMeshAndMaterialDrawInAFewCalls) {
     // Small meshes are merged on the CPU, big ones instanced: both come to one call per state.
-    static auto bigMesh = [] {
-        MeshBuilder b;
-        b.AddSphere(0.5f, 32, 24);
-        return b.Build("BigSphere");
-    }();
+    const auto bigMesh = BigSphere();
     ASSERT_GT(bigMesh->vertexCount(), DrawList::kMergeVertexLimit);
     struct Case {
         const char* name;
@@ -86,6 +82,42 @@ TEST_F(RenderTest, RenderersSharingMeshAndMaterialDrawInAFewCalls) {
         EXPECT_EQ(s.triangles, perObject * s.instances);
         for (GameObject* go : made) Object::DestroyImmediate(go);
         Object::DestroyImmediate(Camera::main()->gameObject());
+    }
+}
+
+TEST_F(RenderTest, FlashMixesOneRendererTowardsItsColourInsideItsSharedBatch) {
+    // Small meshes reach the GPU merged on the CPU, big ones instanced: the flash must show in both.
+    const auto bigMesh = BigSphere();
+    ASSERT_GT(bigMesh->vertexCount(), DrawList::kMergeVertexLimit);
+    for (bool big : {false, true}) {
+        SCOPED_TRACE(big ? "instanced" : "merged");
+        Camera* cam = AddCamera(Vec3(0, 4, -6), Vec3(0, 0.5f, 0));
+        AddSun(Vec3(50, -30, 0));
+        auto red = Material::Create("Lit", Color(0.9f, 0.1f, 0.1f, 1));
+        MeshRenderer* flashed = AddBox("Flashed", Vec3(-1.2f, 0.5f, 0), Vec3(1.0f), red);
+        MeshRenderer* plain = AddBox("Plain", Vec3(1.2f, 0.5f, 0), Vec3(1.0f), red);
+        if (big)
+            for (MeshRenderer* r : {flashed, plain}) r->GetComponent<MeshFilter>()->SetSharedMesh(bigMesh);
+        Capture();
+        const int calls = RenderSystem::Get().stats().drawCalls;
+        const Vec3 before = PixelAt(cam, Vec3(-1.2f, 0.5f, 0));
+
+        flashed->SetFlash(Color(1, 1, 1, 1));
+        Capture();
+        const Vec3 lit = PixelAt(cam, Vec3(-1.2f, 0.5f, 0));
+        EXPECT_GT(lit.g, 0.5f) << "white, lit";
+        EXPECT_NEAR(lit.r, lit.g, 0.12f);
+        const Vec3 other = PixelAt(cam, Vec3(1.2f, 0.5f, 0));
+        EXPECT_GT(other.r, other.g * 2.5f) << "the renderer beside it keeps its colour";
+        EXPECT_EQ(RenderSystem::Get().stats().drawCalls, calls) << "no batch of its own";
+
+        flashed->SetFlash(Color(1, 1, 1, 0));
+        Capture();
+        const Vec3 after = PixelAt(cam, Vec3(-1.2f, 0.5f, 0));
+        EXPECT_NEAR(after.r, before.r, 0.02f);
+        EXPECT_NEAR(after.g, before.g, 0.02f);
+        for (MeshRenderer* r : {flashed, plain}) Object::DestroyImmediate(r->gameObject());
+        Object::DestroyImmediate(cam->gameObject());
     }
 }
 
