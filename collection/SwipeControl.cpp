@@ -76,6 +76,15 @@ void SwipeControl::SwipeToPage(int index) {
     Log::Debug("Slide");
 }
 
+bool SwipeControl::OnFocusMove(engine::FocusDirection d) {
+    const int step = d == engine::FocusDirection::Left ? -1 : d == engine::FocusDirection::Right ? 1 : 0;
+    const int next = currentPageIndex_ + step;
+    const int count = lengthPage;
+    if (step == 0 || next < 0 || next >= count || dragging_) return false;
+    SwipeToPage(next);
+    return true;
+}
+
 void SwipeControl::GotoPage(int index) {
     currentPageIndex_ = index;
     centering_ = false;

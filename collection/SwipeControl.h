@@ -2,6 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/FocusNavigator.h"
 
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace Tessaly::UI {
 /// drag moves the strip with the pointer, a quick flick (under minGestureTime, over a tenth of the
 /// screen width) turns one page, and any release centres the strip on the current page. Only a
 /// press inside `parent` drags, so taps elsewhere on the screen leave it alone.
-class SwipeControl : public engine::Behaviour {
+class SwipeControl : public engine::Behaviour, public engine::IFocusMoveHandler {
 public:
     engine::Ref<engine::RectTransform> parent;
     engine::Ref<engine::RectTransform> rectTransform;
@@ -53,6 +54,8 @@ public:
     bool isCentering() const { return centering_; }
     /// The strip's anchored position that shows page `index`.
     engine::Vec2 PagePosition(int index) const;
+    /// Left and right turn a page for the keys and the pad once the focus reaches the strip's side.
+    bool OnFocusMove(engine::FocusDirection d) override;
 
 protected:
     void Start() override;

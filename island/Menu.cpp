@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
 
 namespace Nimbrel::Application::Screens {
 
@@ -29,12 +30,14 @@ void Menu::OnFoodBought(FoodData*) { OnClosePetFoodPopup(); }
 void Menu::OnPetFoodButtonClicked() {
     if (!petFoodPopup || leaving_) return;
     if (bottomBar) bottomBar->SetActive(false);
+    if (stick) stick->SetKeyboardControl(false);
     petFoodPopup->Show();
 }
 
 void Menu::OnClosePetFoodPopup() {
     if (petFoodPopup) petFoodPopup->Hide();
     if (bottomBar) bottomBar->SetActive(true);
+    if (stick) stick->SetKeyboardControl(true);
 }
 
 void Menu::Start() {
@@ -56,6 +59,7 @@ void Menu::OnBuildButtonClicked() {
     if (!buildPopup || leaving_) return;
     if (bottomBar) bottomBar->SetActive(false);
     if (hungerBar) hungerBar->SetActive(false);
+    if (stick) stick->SetKeyboardControl(false);
     buildPopup->Show();
     if (camera) camera->Prevew();
     CountdownManager::SetHasNewBuildingCanUnlock(false);
@@ -65,6 +69,7 @@ void Menu::OnCloseBuildPopup() {
     if (buildPopup) buildPopup->Hide();
     if (bottomBar) bottomBar->SetActive(true);
     if (hungerBar) hungerBar->SetActive(true);
+    if (stick) stick->SetKeyboardControl(true);
     if (camera) camera->Follow();
 }
 

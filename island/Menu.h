@@ -3,7 +3,8 @@
 
 namespace engine {
 class Button;
-}
+class Joystick;
+} // namespace engine
 class Build;
 class FollowCharacterCamera;
 class FoodData;
@@ -26,6 +27,8 @@ public:
     engine::Ref<PetFoodPopup> petFoodPopup;
     /// The hunger bar (hidden under the build screen).
     engine::Ref<engine::GameObject> hungerBar;
+    /// The keeper's stick: it leaves the keys to the screens while a popup is up.
+    engine::Ref<engine::Joystick> stick;
 
     void OnBuildButtonClicked();
     void OnCloseBuildPopup();

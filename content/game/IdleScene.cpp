@@ -284,6 +284,7 @@ void IdleScene::Build(Scene&) {
 
     auto* menu = canvas->gameObject()->AddComponent<Nimbrel::Application::Screens::Menu>();
     menu->camera = follow;
+    menu->stick = stick;
     RectTransform* bar = B::AddRect(root, "Bottom Bar", {1080, 260}, {0, 40}, {0.5f, 0});
     menu->bottomBar = bar->gameObject();
     menu->buttonBack = B::AddButton(bar, "Back", "FIGHT", B::kGreen, {360, 170}, {-250, 0}, {0.5f, 0.5f}, 60);
@@ -317,10 +318,12 @@ void IdleScene::Build(Scene&) {
         GameObject* screen = Object::Instantiate(p);
         menu->buildPopup = screen->GetComponent<::Build>();
         if (Transform* close = screen->transform()->FindDeep("Close"))
-            if (auto* b = close->gameObject()->GetComponent<Button>())
+            if (auto* b = close->gameObject()->GetComponent<Button>()) {
+                b->SetShortcut(Input::Action::Cancel); // Escape and pad B go back, as on every screen
                 b->onClick.AddListener([m = Ref<Nimbrel::Application::Screens::Menu>(menu)] {
                     if (m) m->OnCloseBuildPopup();
                 });
+            }
     } else {
         Log::Error("Idle: no build screen \"UI/Build\"");
     }

@@ -13,7 +13,8 @@ void Button::OnPointerClick(PointerEventData&) {
 
 void Button::Update() {
     Selectable::Update();
-    if (shortcut_ && IsInteractable() && Input::GetButtonDown(*shortcut_) && ReachableAtCentre()) {
+    // Unused: a press the focus or another shortcut took this frame presses nothing more.
+    if (shortcut_ && IsInteractable() && Input::GetButtonDownUnused(*shortcut_) && ReachableAtCentre()) {
         Input::UseButton(*shortcut_);
         onClick.Invoke();
     }

@@ -6,8 +6,31 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <vector>
 
 namespace engine {
+
+namespace {
+/// The enabled sticks (a handful at most).
+std::vector<Ref<Joystick>> g_enabled;
+} // namespace
+
+bool Joystick::KeysSteerAStick() {
+    for (const Ref<Joystick>& j : g_enabled)
+        if (j && j->keyboard_) return true;
+    return false;
+}
+
+bool Joystick::KeysHoldAStick() {
+    for (const Ref<Joystick>& j : g_enabled)
+        if (j && j->keyboard_ && j->keys_) return true;
+    return false;
+}
+
+void Joystick::OnEnable() {
+    std::erase_if(g_enabled, [this](const Ref<Joystick>& j) { return !j || j.get() == this; });
+    g_enabled.emplace_back(this);
+}
 
 void Joystick::SetDeadZone(float d) { deadZone_ = Mathf::Clamp01(d); }
 RectTransform* Joystick::background() const { return background_.get(); }
@@ -111,6 +134,7 @@ Vec2 Joystick::TurnTowards(Vec2 from, Vec2 to, float maxDegrees) {
 }
 
 void Joystick::OnDisable() {
+    std::erase_if(g_enabled, [this](const Ref<Joystick>& j) { return !j || j.get() == this; });
     bool held = pointer_ || keys_;
     pointer_ = keys_ = false;
     pointerId_ = -1;

@@ -59,6 +59,10 @@ public:
     bool lastHeldByKeys() const { return lastByKeys_; }
     bool keyboardControl() const { return keyboard_; }
     void SetKeyboardControl(bool v) { keyboard_ = v; }
+    /// An enabled stick takes the keys: the arrows steer it, so they do not move the UI's focus.
+    static bool KeysSteerAStick();
+    /// The keys hold an enabled stick (the player is walking with them).
+    static bool KeysHoldAStick();
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
@@ -69,6 +73,7 @@ public:
 
 protected:
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
     /// Sets the value from a raw vector (reach 1): dead zone, axis options, handle, event.
     void SetInput(Vec2 raw);

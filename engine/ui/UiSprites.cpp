@@ -107,6 +107,11 @@ const std::vector<Def>& Defs() {
          [](Vec2 p, Vec2 s) { return White(Coverage(RoundBox(p - s * 0.5f, s * 0.5f - Vec2(1), 48))); }},
         {"roundedSmall", 64, 64, {18, 18, 18, 18},
          [](Vec2 p, Vec2 s) { return White(Coverage(RoundBox(p - s * 0.5f, s * 0.5f - Vec2(1), 16))); }},
+        // The focus frame: a rounded outline 7 px thick, 9-sliced like "rounded".
+        {"frame", 128, 128, {50, 50, 50, 50},
+         [](Vec2 p, Vec2 s) {
+             return White(Coverage(std::fabs(RoundBox(p - s * 0.5f, s * 0.5f - Vec2(5), 44)) - 3.5f));
+         }},
         {"shadow", 192, 192, {92, 92, 92, 92},
          [](Vec2 p, Vec2 s) {
              float d = RoundBox(p - s * 0.5f, s * 0.5f - Vec2(40), 48);

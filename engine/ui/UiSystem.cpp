@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -112,13 +113,17 @@ public:
         MainThreadDispatcher::Post([] {
             UiSystem::UpdateLayout();
             EventSystem::Process();
+            FocusNavigator::Process();
         });
     }
     // With a window the draw pass lays out right before drawing.
     void OnRender() override {
         if (!S.window) UiSystem::UpdateLayout();
     }
-    void OnSceneUnloading() override { EventSystem::Reset(); }
+    void OnSceneUnloading() override {
+        EventSystem::Reset();
+        FocusNavigator::Reset();
+    }
 };
 UiFrameSystem g_system;
 
@@ -141,6 +146,7 @@ void UiSystem::Uninstall() {
     S.window = nullptr;
     S.drawPass = 0;
     EventSystem::Reset();
+    FocusNavigator::Reset();
     S.registry.clear();
     S.sorted.clear();
     // GL objects die with the context; they are made again on the next window.

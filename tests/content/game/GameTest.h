@@ -18,6 +18,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
@@ -77,6 +79,44 @@ protected:
     void Press(KeyCode key) {
         InputInjector::KeyPress(key);
         Step(2);
+    }
+    static Vec2 CentreOf(const Component* c) { return c->gameObject()->GetComponent<RectTransform>()->ScreenCentre(); }
+    /// The focus frame shows and stands around the control.
+    static bool FrameAround(const Selectable* s) {
+        RectTransform* frame = FocusNavigator::frame();
+        return frame && frame->ContainsScreenPoint(CentreOf(s));
+    }
+    /// The control on `c`'s object or under it.
+    static Selectable* Sel(const GameObject* go) {
+        if (!go) return nullptr;
+        if (auto* s = go->GetComponent<Selectable>()) return s;
+        return go->GetComponentInChildren<Selectable>();
+    }
+    static Selectable* Sel(const Component* c) { return c ? Sel(c->gameObject()) : nullptr; }
+    /// Presses the arrows towards `target` until the focus is on it, as a player aiming at it
+    /// would (or Tab, where a stick takes the arrows); false if it was never reached.
+    bool FocusByKeys(const Selectable* target, bool tab = false) {
+        std::string path;
+        for (int i = 0; i < 30; ++i) {
+            const Selectable* f = FocusNavigator::focused();
+            path += (f ? f->gameObject()->name() : std::string("none")) + " > ";
+            if (f == target) return FrameAround(target);
+            if (tab || !f) {
+                Press(tab ? KeyCode::Tab : KeyCode::DownArrow);
+                continue;
+            }
+            const Vec2 d = CentreOf(target) - CentreOf(f);
+            const bool sideways = std::fabs(d.x) > std::fabs(d.y);
+            const KeyCode along = sideways ? (d.x > 0 ? KeyCode::RightArrow : KeyCode::LeftArrow)
+                                           : (d.y > 0 ? KeyCode::UpArrow : KeyCode::DownArrow);
+            const KeyCode across = sideways ? (d.y > 0 ? KeyCode::UpArrow : KeyCode::DownArrow)
+                                            : (d.x > 0 ? KeyCode::RightArrow : KeyCode::LeftArrow);
+            Press(along);
+            if (FocusNavigator::focused() == f) Press(across); // nothing that way: the other axis
+        }
+        ADD_FAILURE() << target->gameObject()->name() << " was never reached by the keys"
+                      << (FocusNavigator::Reachable(target) ? "" : " (a tap would not reach it)") << ": " << path;
+        return false;
     }
     static bool MenuUp() {
         const MenuController* menu = MenuController::Manager.get();

@@ -227,3 +227,34 @@ TEST_F(IslandTest, ArrivingStarvedPlacesOneTombPerOwnedAnimal) {
         ASSERT_TRUE(StepUntil([] { return MenuController::Manager && SceneManager::GetActiveScene().name() == "Gameplay"; }, 20.0f));
     }
 }
+
+TEST_F(IslandTest, TheBuildScreenIsReachedBoughtFromAndLeftWithKeysAlone) {
+    CoinHolder::SetCoin(400);
+    ASSERT_TRUE(GoToIsland()) << "the island never loaded";
+    StepSeconds(1.2f); // the fade-in takes the taps, and the keys with them
+    IslandMenu* menu = Menu();
+    // The arrows walk the keeper here, so Tab reaches the bar's buttons.
+    ASSERT_TRUE(FocusByKeys(menu->buttonBuild.get(), true));
+    Press(KeyCode::Return);
+    Step(20); // the popup's scale pop
+    ASSERT_TRUE(Build::instance && Build::instance->isShown()) << "Enter on the focused BUILD opens it";
+    IdleCharacter* keeper = IdleCharacter::instance.get();
+    const Vec3 at = keeper->transform()->position();
+
+    MapObjectCellView* well = Cell("Well");
+    ASSERT_NE(well, nullptr);
+    ASSERT_TRUE(FocusByKeys(well->buttonLevelUpByCoin.get())) << "under the popup the arrows move the focus";
+    EXPECT_LT(glm::length(keeper->transform()->position() - at), 0.05f) << "and the keeper stays put";
+    Press(KeyCode::Return);
+    EXPECT_EQ(CoinHolder::Coin(), 400 - 360) << "Enter buys the focused building";
+
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(Build::instance->isShown()) << "Escape closes the build screen";
+    EXPECT_TRUE(menu->bottomBar->activeSelf());
+    InputInjector::KeyDown(KeyCode::UpArrow);
+    StepSeconds(0.5f);
+    InputInjector::KeyUp(KeyCode::UpArrow);
+    Step();
+    EXPECT_GT(glm::length(keeper->transform()->position() - at), 0.3f) << "the arrows walk the keeper again";
+    EXPECT_EQ(FocusNavigator::focused(), nullptr) << "walking drops the focus";
+}
