@@ -131,6 +131,8 @@ int main(int argc, char** argv) {
         if (rc == 0 && !opt.screenshot.empty() &&
             !(Window::Get() && Window::Get()->SaveScreenshot(opt.screenshot)))
             rc = 1;
+        // Whatever ended the run (the quit dialog, a signal), the player sees the window go first.
+        if (Window* w = Window::Get()) w->Hide();
         if (const int sig = StopSignals::received()) {
             if (bot) bot->Interrupt(StopSignals::Name(sig));
             rc = StopSignals::ExitCode(sig);
@@ -146,15 +148,32 @@ int main(int argc, char** argv) {
         }
 
         // ---- de-init ----
+        // Each step's time at debug level, the whole at info: a close is to feel instant.
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        Clock::time_point last = start;
+        auto step = [&last](const char* what) {
+            const Clock::time_point now = Clock::now();
+            Log::Debug("shutdown: {} {:.1f} ms", what, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        };
         Nimbrel::Services::ServiceClock::Get().StopPosting();
+        step("services");
         Application::Shutdown();
+        step("objects");
         Nimbrel::Services::AdPresenter::Set(nullptr);
         UiSystem::Uninstall();
+        step("ui");
         AudioMixer::Uninstall();
+        step("audio");
         RenderSystem::Shutdown();
         Window::Destroy();
+        step("render and window");
         CrashReport::Uninstall();
         Prefs::Close();
+        step("saved state");
+        Log::Info("nimbrel shut down in {:.1f} ms",
+                  std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         return rc;
     };
 #ifdef __EMSCRIPTEN__

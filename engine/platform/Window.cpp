@@ -134,8 +134,16 @@ void Window::SavePlacement() {
     placement_.Save(def_.placementFile);
 }
 
+void Window::Hide() {
+    if (!window_ || hidden_) return;
+    SavePlacement(); // while it still stands where the player left it
+    hidden_ = true;
+    SDL_HideWindow(window_);
+    SDL_PumpEvents(); // the window system takes the unmap now, not at the next poll
+}
+
 Window::~Window() {
-    SavePlacement();
+    if (!hidden_) SavePlacement();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     // SDL video stays up for the process: quitting it unloads the GL driver, whose own allocations
@@ -187,7 +195,10 @@ void Window::OnInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: Application::Quit(); break;
+        case SDL_QUIT: // the close button, Alt+F4: the window goes now, the frame and the shutdown after
+            Hide();
+            Application::Quit();
+            break;
         case SDL_WINDOWEVENT:
             // Focus and minimise reach behaviours through Input, with injected and replayed ones.
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -209,7 +220,9 @@ void Window::OnInput() {
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
 }
 
-void Window::OnRender() { Present(); }
+void Window::OnRender() {
+    if (!hidden_) Present();
+}
 
 void Window::Present() {
     glViewport(0, 0, drawableWidth_, drawableHeight_);

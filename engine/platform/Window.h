@@ -47,6 +47,9 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     void SetFullscreen(bool fullscreen);
     bool isFullscreen() const { return fullscreen_; }
+    /// Saves its place and hides it at once, so a player who closed the game sees it go while the
+    /// shutdown (audio, saved state, objects) finishes behind it. Nothing draws to it after.
+    void Hide();
 
     /// Every SDL event, in arrival order, goes to the listeners (input, UI). Returns an id for removal.
     using EventListener = std::function<void(const SDL_Event&)>;
@@ -93,6 +96,7 @@ private:
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     bool fullscreen_ = false;
+    bool hidden_ = false;
     /// The window's place before full screen, put back when leaving it (some window managers
     /// leave the full-screen size otherwise).
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;

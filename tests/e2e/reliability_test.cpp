@@ -242,6 +242,43 @@ TEST_F(ReliabilityTest, AStopSignalFinishesTheFramePrintsTheSummaryAndSaves) {
     }
 }
 
+TEST_F(ReliabilityTest, ClosingAWindowedRunHidesItAndKeepsTheProgressCommittedBeforeTheClose) {
+    // A window closed mid-game: the levels won before it are saved, the store is checkpointed, and
+    // the log tells how long the shutdown behind the hidden window took.
+    const std::string db = dir_ + "/prefs.db", out = dir_ + "/levels.jsonl", err = dir_ + "/err.txt";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        freopen(out.c_str(), "w", stdout);
+        freopen(err.c_str(), "w", stderr);
+        execl(NIMBREL_BINARY, NIMBREL_BINARY, "--offscreen", "--size", "270x480", "--autoplay", "500", "--seed", "5",
+              "--log-level", "info", "--prefs", db.c_str(), nullptr);
+        _exit(127);
+    }
+    int wins = 0;
+    for (int i = 0; i < 240000 && wins < 1; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::ifstream in(out);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        wins = 0;
+        for (size_t at = text.find("\"result\":\"win\""); at != std::string::npos; at = text.find("\"result\":\"win\"", at + 1))
+            ++wins;
+    }
+    ASSERT_GE(wins, 1) << "a level won in the window";
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_FALSE(std::filesystem::exists(db + "-wal")) << "the store was closed and checkpointed";
+    ASSERT_TRUE(Prefs::Open(db));
+    EXPECT_GE(Prefs::GetInt("current_level_display"), wins) << "every level won before the close is saved";
+    Prefs::Close();
+    std::ifstream log(err);
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("nimbrel shut down in"), std::string::npos) << text;
+}
+
 TEST_F(ReliabilityTest, ADiskThatFillsUpEndsTheBotsRunWithAnError) {
     // A file-size limit plays a full disk: the store's writes fail once the log of writes reaches it.
     const GameRun r = RunRaw(dir_, "--headless --autoplay 30 --seed 2 --prefs " + dir_ + "/prefs.db",
