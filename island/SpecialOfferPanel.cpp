@@ -1,5 +1,7 @@
 #include "island/SpecialOfferPanel.h"
 
+#include "engine/ui/FocusNavigator.h"
+
 #include "island/FoodHolder.h"
 #include "progression/CoinHolder.h"
 #include "services/AdManager.h"
@@ -136,6 +138,8 @@ void SpecialOfferPanel::Watch(Offer offer) {
 }
 
 void SpecialOfferPanel::Update() {
+    // The card has its own frame for the keys' choice: the toolkit's focus stays off it.
+    if (engine::FocusNavigator::focused()) engine::FocusNavigator::Focus(nullptr);
     if (!hintShown_ || Input::lastDevice() != hintDevice_) ShowHint(Input::lastDevice());
     if (statusLeft_ > 0.0f) {
         statusLeft_ -= Time::unscaledDeltaTime();

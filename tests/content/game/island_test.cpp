@@ -230,6 +230,7 @@ TEST_F(IslandTest, ArrivingStarvedPlacesOneTombPerOwnedAnimal) {
 
 TEST_F(IslandTest, TheBuildScreenIsReachedBoughtFromAndLeftWithKeysAlone) {
     CoinHolder::SetCoin(400);
+    Prefs::SetInt(FoodHolder::FoodKey, 500); // food enough: no gift offer opens over the island
     ASSERT_TRUE(GoToIsland()) << "the island never loaded";
     StepSeconds(1.2f); // the fade-in takes the taps, and the keys with them
     IslandMenu* menu = Menu();
