@@ -2,10 +2,12 @@
 
 #include "island/FoodManager.h"
 #include "island/IdleAnimal.h"
+#include "island/IdleCharacter.h"
 #include "island/IdleMapController.h"
 #include "island/Tomb.h"
 
 #include "foundation/Events.h"
+#include "foundation/IndicatorManager.h"
 #include "persistence/DataController.h"
 
 #include "engine/core/GameObject.h"
@@ -52,6 +54,8 @@ void AnimalCreator::CreateTombs() {
         return;
     }
     TombManager::SetIsClear(false);
+    tombs.clear();
+    pairIndicators.clear();
     for (int i = 0; i < n; ++i) {
         Tomb* t = m->GetDeactivateTomb();
         if (!t) break;
@@ -59,6 +63,30 @@ void AnimalCreator::CreateTombs() {
         t->gameObject()->transform()->SetPosition(p);
         t->gameObject()->transform()->SetRotation(engine::Quaternion::Euler(engine::Vec3(0, engine::Random::Range(0.0f, 360.0f), 0)));
         t->gameObject()->SetActive(true);
+        PairWithArrow(t);
+    }
+}
+
+void AnimalCreator::PairWithArrow(Tomb* tomb) {
+    tombs.emplace_back(tomb);
+    Indicator* arrow = IndicatorManager::instance ? IndicatorManager::instance->GetAvailableEnemyIndicator() : nullptr;
+    pairIndicators.emplace_back(tomb, arrow);
+}
+
+void AnimalCreator::LateUpdate() {
+    if (!tombs.empty()) UpdateIndicators();
+}
+
+void AnimalCreator::UpdateIndicators() {
+    const engine::Transform* keeper = IdleCharacter::instance ? IdleCharacter::instance->transform() : nullptr;
+    for (auto& [tomb, arrow] : pairIndicators) {
+        if (!arrow) continue;
+        if (tomb && tomb->gameObject()->activeSelf()) {
+            if (keeper) arrow->UpdatePositionA(keeper, tomb->transform());
+        } else {
+            arrow->gameObject()->SetActive(false);
+            arrow = nullptr;
+        }
     }
 }
 
@@ -66,6 +94,8 @@ void AnimalCreator::CreateTomsFromAnimals() {
     TombManager* m = TombManager::instance.get();
     if (!m || m->IsCreatedTomb) return;
     m->IsCreatedTomb = true;
+    tombs.clear();
+    pairIndicators.clear();
     int placed = 0;
     for (auto& a : idleAnimals) {
         if (!a || !a->gameObject()->activeSelf()) continue;
@@ -76,6 +106,7 @@ void AnimalCreator::CreateTomsFromAnimals() {
         t->gameObject()->transform()->SetRotation(a->gameObject()->transform()->rotation());
         t->gameObject()->SetActive(true);
         t->PlayEffect();
+        PairWithArrow(t);
         ++placed;
     }
     if (placed > 0) TombManager::SetIsClear(false);

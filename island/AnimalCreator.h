@@ -2,9 +2,12 @@
 #include "foundation/Node.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class IdleAnimal;
+class Indicator;
+class Tomb;
 
 /// Spawns the owned animals on the island: all of them up to ten, ten random ones beyond.
 class AnimalCreator : public Nimbrel::Node {
@@ -13,6 +16,10 @@ public:
     static constexpr int kMaxAnimals = 10;
 
     std::vector<engine::Ref<IdleAnimal>> idleAnimals;
+    /// The tombs placed on this visit, and the screen-edge arrow each one took (none when the
+    /// scene has no indicators or the pool ran out).
+    std::vector<engine::Ref<Tomb>> tombs;
+    std::vector<std::pair<engine::Ref<Tomb>, engine::Ref<Indicator>>> pairIndicators;
 
     void Init();
     void CreateAnimals();
@@ -22,15 +29,19 @@ public:
     void CreateTombs();
     /// Hunger reached 0 here: every roaming animal becomes a tomb where it stands.
     void CreateTomsFromAnimals();
+    /// Each standing tomb's arrow points from the keeper to it; a cleared tomb's arrow is let go.
+    void UpdateIndicators();
     /// Owned species (the collected-animals record).
     static int GetUnlockedAnimalQty();
     static std::vector<std::string> OwnedSpecies();
 
 protected:
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
+    void PairWithArrow(Tomb* tomb);
     void OnFoodBought(class FoodData* food);
     void OnHungerPointChanged();
 };

@@ -6,7 +6,7 @@
 #include "battle/fighters/Character.h"
 #include "battle/pickups/CollectableFood.h"
 #include "battle/pickups/FoodMagnet.h"
-#include "battle/match/IndicatorManager.h"
+#include "foundation/IndicatorManager.h"
 #include "battle/levels/LevelEvent.h"
 #include "battle/levels/LevelGenerator.h"
 #include "battle/levels/MapController.h"

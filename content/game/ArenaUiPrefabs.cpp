@@ -3,6 +3,7 @@
 #include "collection/NotificationPet.h"
 #include "collection/RescuePetPanel.h"
 #include "progression/CoinHolder.h"
+#include "island/BuildNotifi.h"
 #include "ui/EnemyLeftLabel.h"
 #include "ui/LosePanel.h"
 #include "ui/MenuController.h"
@@ -282,10 +283,13 @@ GameObject* BuildMainMenu() {
                 b->onClick.AddListener(Delegate<void()>::Bind(badge, &NotificationPet::Hide));
             }
             // The other entries open their screens here once those screens exist.
-            if (e.field == &MenuController::buildButton)
+            if (e.field == &MenuController::buildButton) {
                 b->onClick.AddListener([m = Ref<MenuController>(menu)] {
                     if (m) m->OnBuildButtonClicked();
                 });
+                // Announces map objects whose animal requirement was met since.
+                b->gameObject()->AddComponent<BuildNotifi>()->noti = Badge(b);
+            }
         }
         x += 250;
     }
@@ -303,6 +307,8 @@ GameObject* BuildMainMenu() {
 Joystick* BuildGameStick(RectTransform* root) { return BuildJoystick(root); }
 
 GameObject* BuildCoinCounterCanvas(RectTransform* root) { return BuildCoinCanvas(root); }
+
+GameObject* BuildEntryBadge(Button* entry) { return Badge(entry); }
 
 void RegisterArenaUiPrefabs() {
     if (!Prefab::Find(WinPanel::kPrefabPath) || !Prefab::Find(LosePanel::kPrefabPath)) RegisterResultPanelPrefabs();

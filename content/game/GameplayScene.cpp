@@ -10,7 +10,7 @@
 #include "battle/fighters/Character.h"
 #include "battle/match/GameConfig.h"
 #include "battle/fighters/HealBarController.h"
-#include "battle/match/IndicatorManager.h"
+#include "foundation/IndicatorManager.h"
 #include "battle/levels/LevelGenerator.h"
 #include "battle/levels/LevelManager.h"
 #include "battle/levels/MapController.h"

@@ -13,6 +13,7 @@
 
 #include "island/AnimalCreator.h"
 #include "island/Build.h"
+#include "island/BuildNotifiInIdle.h"
 #include "island/CountdownManager.h"
 #include "island/FollowCharacterCamera.h"
 #include "island/FoodManager.h"
@@ -28,7 +29,9 @@
 #include "island/PetFoodPopup.h"
 #include "island/Tomb.h"
 
+#include "foundation/IndicatorManager.h"
 #include "foundation/PreventPassingThrough3D.h"
+#include "ui/Loading.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -43,6 +46,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiSprites.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -186,7 +191,7 @@ GameObject* SpawnTomb(Transform* parent) {
     return go;
 }
 
-/// The food shop: one row per food of the catalogue.
+/// The food shop: three foods to a page, the page dots between the arrows under them.
 PetFoodPopup* BuildFoodShop(RectTransform* root, Nimbrel::Application::Screens::Menu* menu) {
     RectTransform* popup = B::AddFill(root, "Pet Food");
     auto* shop = popup->gameObject()->AddComponent<PetFoodPopup>();
@@ -194,13 +199,15 @@ PetFoodPopup* BuildFoodShop(RectTransform* root, Nimbrel::Application::Screens::
     shop->panel = panel->transform();
     B::AddRounded(panel, "Back", {0.98f, 0.90f, 0.78f, 1}, {960, 1000}, 44);
     B::AddLabel(panel, "Title", "PET FOOD", 76, {1, 1, 1, 1}, TextAnchor::MiddleCenter, 8, {700, 110}, {0, 420});
-    const Color ink{0.22f, 0.24f, 0.36f, 1};
-    float y = -150;
-    for (FoodData* f : FoodData::LoadAll()) {
-        RectTransform* row = B::AddRect(panel, "Food " + f->name, {880, 170}, {0, y}, {0.5f, 1});
+    shop->pagesRoot = B::AddRect(panel, "Pages", {900, 560}, {0, 60});
+    shop->panelPrefab = [](RectTransform* parent) { return B::AddFill(parent, "Page"); };
+    shop->itemFoodUITemplate = [](RectTransform* page, int slot) {
+        const Color ink{0.22f, 0.24f, 0.36f, 1};
+        RectTransform* row = B::AddRect(page, "Food " + std::to_string(slot), {880, 170}, {0, -90.0f - 185.0f * slot}, {0.5f, 1});
         B::AddRounded(row, "Back", {1.0f, 0.97f, 0.92f, 1}, {880, 160}, 28)->SetRaycastTarget(false);
         auto* item = row->gameObject()->AddComponent<ItemFoodUI>();
-        B::AddRounded(row, "Swatch", f->color, {100, 70}, 20, {-370, 0})->SetRaycastTarget(false);
+        item->swatch = B::AddRounded(row, "Swatch", {1, 1, 1, 1}, {100, 70}, 20, {-370, 0});
+        item->swatch->SetRaycastTarget(false);
         item->qtyText = B::AddLabel(row, "Qty", "", 40, ink, TextAnchor::MiddleLeft, 0, {420, 56}, {-60, 32});
         item->pointText = B::AddLabel(row, "Point", "", 32, {0.3f, 0.6f, 0.25f, 1}, TextAnchor::MiddleLeft, 0, {420, 44}, {-60, -22});
         item->priceText = B::AddLabel(row, "Price", "", 30, ink, TextAnchor::MiddleLeft, 0, {420, 40}, {-60, -58});
@@ -209,22 +216,43 @@ PetFoodPopup* BuildFoodShop(RectTransform* root, Nimbrel::Application::Screens::
         Button* gray = B::AddButton(row, "Buy Gray", "BUY", B::kGrey, {220, 110}, {300, 0}, {0.5f, 0.5f}, 40);
         gray->SetInteractable(false);
         item->buttonBuyGray = gray->gameObject();
-        // Awake ran before the fields were set: wire the buttons and fill the row now.
+        // Awake ran before the fields were set: wire the buttons here.
         Ref<ItemFoodUI> ref = item;
         for (Button* b : {item->buttonBuy.get(), item->buttonBuyVideo.get()})
             b->onClick.AddListener([ref] {
                 if (ref) ref->OnBuyButtonClicked();
             });
-        item->SetData(f);
-        shop->itemFoodUIs.emplace_back(item);
-        y -= 180;
-    }
+        return item;
+    };
+    RectTransform* dots = B::AddRect(panel, "Dots", {440, 90}, {0, -330});
+    auto* group = dots->gameObject()->AddComponent<ToggleGroup>();
+    shop->toggleGroup = dots;
+    Ref<ToggleGroup> g = group;
+    shop->togglePrefab = [g](RectTransform* parent) {
+        const int i = static_cast<int>(parent->transform()->childCount());
+        Toggle* dot = B::AddToggle(parent, "Dot", std::to_string(i + 1), B::kOrange, {90, 80}, {-110.0f + 110.0f * i, 0});
+        if (g) dot->SetGroup(g.get());
+        return dot;
+    };
+    shop->buttonPrevious = B::AddButton(panel, "Previous Page", "<", B::kOrange, {120, 110}, {-360, -330}, {0.5f, 0.5f}, 64);
+    shop->buttonNext = B::AddButton(panel, "Next Page", ">", B::kOrange, {120, 110}, {360, -330}, {0.5f, 0.5f}, 64);
+    shop->Build(FoodData::LoadAll());
     Button* close = B::AddButton(popup, "Close", "CLOSE", B::kBlue, {420, 120}, {0, 100}, {0.5f, 0}, 52);
     close->SetShortcut(Input::Action::Cancel);
     close->onClick.AddListener([m = Ref<Nimbrel::Application::Screens::Menu>(menu)] {
         if (m) m->OnClosePetFoodPopup();
     });
     return shop;
+}
+
+/// Grey screen-edge arrows from the keeper to the tombs off screen, one per tomb of the pool.
+void BuildTombIndicators(Camera* camera) {
+    Canvas* canvas = Canvas::Create("Indicators", 15);
+    RectTransform* root = B::AddFill(canvas->rectTransform(), "Root", 60, 320, 60, 260);
+    auto* manager = GameObject::Create("IndicatorManager")->AddComponent<IndicatorManager>();
+    manager->root = root;
+    manager->camera = camera;
+    for (int i = 0; i < TombManager::kPool; ++i) manager->CreateIndicator(Indicator::IndicatorType::Tomb);
 }
 
 IdleCharacter* BuildKeeper(Joystick* stick) {
@@ -281,6 +309,7 @@ void IdleScene::Build(Scene&) {
     camera->SetFarClipPlane(150.0f);
     auto* follow = cam->AddComponent<FollowCharacterCamera>();
     follow->idleCharacter = keeper->gameObject()->transform();
+    BuildTombIndicators(camera);
 
     auto* menu = canvas->gameObject()->AddComponent<Nimbrel::Application::Screens::Menu>();
     menu->camera = follow;
@@ -291,6 +320,10 @@ void IdleScene::Build(Scene&) {
     menu->buttonBack->SetShortcut(Input::Action::Cancel);
     menu->buttonBuild = B::AddButton(bar, "Build", "BUILD", B::kOrange, {300, 170}, {350, 0}, {0.5f, 0.5f}, 56);
     menu->buttonPetFood = B::AddButton(bar, "Pet Food", "FEED", B::kBlue, {300, 170}, {0, 0}, {0.5f, 0.5f}, 56);
+    // The menu's badge announced something new: it shows here too until the build screen opens.
+    auto* badge = menu->buttonBuild->gameObject()->AddComponent<BuildNotifiInIdle>();
+    badge->noti = BuildEntryBadge(menu->buttonBuild.get());
+    badge->Refresh();
     menu->buttonBack->rectTransform()->SetSizeDelta({300, 170});
     menu->buttonBack->rectTransform()->SetAnchoredPosition({-350, 0});
 
@@ -327,6 +360,9 @@ void IdleScene::Build(Scene&) {
     } else {
         Log::Error("Idle: no build screen \"UI/Build\"");
     }
+    // Over everything while the island settles; it removes itself.
+    if (const Prefab* loading = Resources::LoadPrefab(Nimbrel::Application::Screens::Loading::kPrefabPath))
+        Object::Instantiate(loading);
 }
 
 } // namespace content

@@ -51,6 +51,10 @@ constexpr IslandSlot kSlots[] = {
     {"FlowerBed", {4.0f, -5.5f}, 1.4f},  {"Fountain", {0.0f, -7.0f}, 1.5f}, {"Statue", {-4.0f, 10.0f}, 1.4f},
 };
 
+/// Levels drawn per kind (the catalogue may use fewer, never more).
+constexpr int kBuildingLevels = 3;
+constexpr int kDecorLevels = 2;
+
 struct Kind {
     const char* name;
     bool building;
@@ -70,7 +74,7 @@ GameObject* BuildLevel(const Kind& k, int level) {
     const IslandSlot* slot = FindIslandSlot(k.name);
     GameObject* go = GameObject::Create(std::string(k.name) + " " + std::to_string(level));
     GameObject* model = k.building ? IslandModels::Building(static_cast<BuildingKind>(k.kind), level, go->transform())
-                                   : IslandModels::Decoration(static_cast<DecorKind>(k.kind), go->transform());
+                                   : IslandModels::Decoration(static_cast<DecorKind>(k.kind), level, go->transform());
     float s = slot ? slot->scale : 1.0f;
     model->transform()->SetLocalScale(Vec3(s));
     Bounds b = Bounds::Empty();
@@ -255,7 +259,7 @@ const IslandSlot* FindIslandSlot(const char* name) {
 void RegisterIslandPrefabs() {
     MapObjectCellView::setIcon = &SetCellIcon;
     for (const Kind& k : kKinds) {
-        int levels = k.building ? 3 : 1;
+        const int levels = k.building ? kBuildingLevels : kDecorLevels;
         for (int level = 0; level < levels; ++level)
             Prefab::Register(std::string("Prefabs/Island/") + k.name + " " + std::to_string(level),
                              [k, level] { return BuildLevel(k, level); });

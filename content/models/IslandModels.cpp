@@ -118,8 +118,11 @@ std::shared_ptr<Mesh> BuildingMesh(BuildingKind kind, int level) {
                    });
 }
 
-std::shared_ptr<Mesh> DecorMesh(DecorKind kind) {
-    return K::Mesh("island/decor/" + std::to_string(static_cast<int>(kind)), [&](MeshBuilder& b) {
+std::shared_ptr<Mesh> DecorMesh(DecorKind kind, int level) {
+    // Each later level stands a little larger and adds its own pieces.
+    const float grow = 1.0f + 0.1f * std::min(level, 3);
+    return K::Mesh("island/decor/" + std::to_string(static_cast<int>(kind)) + "/" + std::to_string(level), [&](MeshBuilder& b) {
+        b.PushTransform(Vec3(0), QuatIdentity, Vec3(grow));
         switch (kind) {
         case DecorKind::Fountain:
             b.SetColor(Palette::stone);
@@ -130,6 +133,18 @@ std::shared_ptr<Mesh> DecorMesh(DecorKind kind) {
             b.PopTransform();
             b.SetColor(Palette::stone);
             b.AddLathe({{0, 0}, {0.18f, 0}, {0.14f, 0.9f}, {0.5f, 1.0f}, {0.45f, 1.1f}, {0, 1.05f}}, 10);
+            if (level >= 1) {
+                // A second, smaller basin and a spout above the first.
+                b.AddLathe({{0, 1.05f}, {0.1f, 1.05f}, {0.08f, 1.5f}, {0.3f, 1.58f}, {0.26f, 1.66f}, {0, 1.62f}}, 10);
+                b.SetColor(Palette::water * Color(1, 1, 1, 1.0f / Palette::water.a));
+                b.PushTransform(Vec3(0, 1.06f, 0));
+                b.AddCylinder(0.42f, 0.04f, 10);
+                b.PopTransform();
+                b.SetColor(Palette::gold);
+                b.PushTransform(Vec3(0, 1.75f, 0));
+                b.AddIcosphere(0.1f, 1);
+                b.PopTransform();
+            }
             break;
         case DecorKind::LampPost:
             Box(b, Palette::charcoal, Vec3(0, 0.05f, 0), Vec3(0.35f, 0.1f, 0.35f), 0.03f);
@@ -142,11 +157,36 @@ std::shared_ptr<Mesh> DecorMesh(DecorKind kind) {
             b.PushTransform(Vec3(0, 2.3f, 0));
             b.AddCone(0.26f, 0.18f, 4);
             b.PopTransform();
+            if (level >= 1) {
+                // A cross-arm with a lantern hanging at each end.
+                Box(b, Palette::charcoal, Vec3(0, 1.7f, 0), Vec3(1.1f, 0.06f, 0.06f), 0.02f);
+                for (float x : {-0.5f, 0.5f}) {
+                    Box(b, Palette::pastelLemon, Vec3(x, 1.5f, 0), Vec3(0.22f, 0.26f, 0.22f), 0.04f);
+                    b.SetColor(Palette::charcoal);
+                    b.PushTransform(Vec3(x, 1.68f, 0));
+                    b.AddCone(0.18f, 0.12f, 4);
+                    b.PopTransform();
+                }
+            }
             break;
         case DecorKind::Bench:
             Box(b, Palette::wood, Vec3(0, 0.45f, 0), Vec3(1.6f, 0.08f, 0.5f), 0.03f);
             Box(b, Palette::wood, Vec3(0, 0.8f, -0.22f), Vec3(1.6f, 0.35f, 0.07f), 0.03f, Vec3(-10, 0, 0));
             for (float x : {-0.65f, 0.65f}) Box(b, Palette::charcoal, Vec3(x, 0.22f, 0), Vec3(0.08f, 0.45f, 0.45f), 0.02f);
+            if (level >= 1) {
+                // Armrests and a flower pot at each end.
+                for (float x : {-0.78f, 0.78f}) Box(b, Palette::woodDark, Vec3(x, 0.62f, 0), Vec3(0.08f, 0.06f, 0.5f), 0.02f);
+                for (float x : {-1.1f, 1.1f}) {
+                    b.SetColor(Palette::enemyOrange);
+                    b.PushTransform(Vec3(x, 0, 0));
+                    b.AddFrustum(0.16f, 0.2f, 0.35f, 8);
+                    b.PopTransform();
+                    b.SetColor(Palette::leaf);
+                    b.PushTransform(Vec3(x, 0.45f, 0));
+                    b.AddIcosphere(0.2f, 1);
+                    b.PopTransform();
+                }
+            }
             break;
         case DecorKind::FlowerBed:
             Box(b, Palette::woodDark, Vec3(0, 0.15f, 0), Vec3(1.6f, 0.3f, 0.8f), 0.04f);
@@ -158,11 +198,33 @@ std::shared_ptr<Mesh> DecorMesh(DecorKind kind) {
                 b.AddIcosphere(0.12f, 0);
                 b.PopTransform();
             }
+            if (level >= 1) {
+                // A trimmed shrub in the middle and a second row of blooms.
+                b.SetColor(Palette::leaf);
+                b.PushTransform(Vec3(0, 0.6f, 0));
+                b.AddIcosphere(0.28f, 1);
+                b.PopTransform();
+                for (int i = 0; i < 6; ++i) {
+                    b.SetColor(i % 2 ? Palette::white : Palette::pink);
+                    b.PushTransform(Vec3(-0.55f + 0.22f * i, 0.4f, 0.28f));
+                    b.AddIcosphere(0.1f, 0);
+                    b.PopTransform();
+                }
+            }
             break;
         case DecorKind::Signpost:
             Box(b, Palette::wood, Vec3(0, 0.7f, 0), Vec3(0.12f, 1.4f, 0.12f), 0.02f);
             Box(b, Palette::cream, Vec3(0.2f, 1.15f, 0.08f), Vec3(0.8f, 0.28f, 0.06f), 0.03f, Vec3(0, 0, -5));
             Box(b, Palette::cream, Vec3(-0.15f, 0.8f, 0.08f), Vec3(0.7f, 0.24f, 0.06f), 0.03f, Vec3(0, 0, 6));
+            if (level >= 1) {
+                // A third board and a lantern on top.
+                Box(b, Palette::cream, Vec3(0.1f, 0.5f, -0.08f), Vec3(0.7f, 0.22f, 0.06f), 0.03f, Vec3(0, 180, -4));
+                Box(b, Palette::pastelLemon, Vec3(0, 1.55f, 0), Vec3(0.2f, 0.22f, 0.2f), 0.04f);
+                b.SetColor(Palette::charcoal);
+                b.PushTransform(Vec3(0, 1.7f, 0));
+                b.AddCone(0.16f, 0.12f, 4);
+                b.PopTransform();
+            }
             break;
         case DecorKind::Statue:
             Box(b, Palette::stone, Vec3(0, 0.3f, 0), Vec3(0.9f, 0.6f, 0.9f), 0.05f);
@@ -173,8 +235,18 @@ std::shared_ptr<Mesh> DecorMesh(DecorKind kind) {
             b.PushTransform(Vec3(0, 1.65f, 0));
             b.AddRoundedBox(Vec3(0.45f), 0.12f, 2);
             b.PopTransform();
+            if (level >= 1) {
+                // A wider step under the plinth and a star held high.
+                Box(b, Palette::stoneDark, Vec3(0, 0.05f, 0), Vec3(1.3f, 0.1f, 1.3f), 0.04f);
+                Box(b, Palette::gold, Vec3(0.35f, 1.5f, 0), Vec3(0.12f, 0.6f, 0.12f), 0.04f, Vec3(0, 0, -20));
+                b.SetColor(Palette::bombYellow);
+                b.PushTransform(Vec3(0.48f, 1.95f, 0));
+                b.AddIcosphere(0.16f, 0);
+                b.PopTransform();
+            }
             break;
         }
+        b.PopTransform();
     });
 }
 } // namespace
@@ -206,9 +278,9 @@ GameObject* IslandModels::Building(BuildingKind kind, int level, Transform* pare
     return go;
 }
 
-GameObject* IslandModels::Decoration(DecorKind kind, Transform* parent) {
+GameObject* IslandModels::Decoration(DecorKind kind, int level, Transform* parent) {
     static const char* names[] = {"Fountain", "LampPost", "Bench", "FlowerBed", "Signpost", "Statue"};
-    return K::Part(names[static_cast<int>(kind)], parent, DecorMesh(kind), Vec3(0));
+    return K::Part(names[static_cast<int>(kind)], parent, DecorMesh(kind, level), Vec3(0));
 }
 
 GameObject* IslandModels::Ground(float radius, Transform* parent) {

@@ -16,7 +16,7 @@ enum class DecorKind { Fountain, LampPost, Bench, FlowerBed, Signpost, Statue };
 class IslandModels {
 public:
     static engine::GameObject* Building(BuildingKind kind, int level = 0, engine::Transform* parent = nullptr);
-    static engine::GameObject* Decoration(DecorKind kind, engine::Transform* parent = nullptr);
+    static engine::GameObject* Decoration(DecorKind kind, int level = 0, engine::Transform* parent = nullptr);
     /// A round grassy island with a sand beach, `radius` units across the grass.
     static engine::GameObject* Ground(float radius = 14.0f, engine::Transform* parent = nullptr);
     static constexpr int kBuildingKinds = 6;

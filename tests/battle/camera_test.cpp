@@ -1,9 +1,10 @@
 // Arena camera, edge indicators and the anti-tunnelling step check.
 #include "battle/camera/CameraFollow.h"
 #include "island/FollowCharacterCamera.h"
-#include "battle/match/IndicatorManager.h"
+#include "foundation/IndicatorManager.h"
 #include "foundation/PreventPassingThrough3D.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/kit/CameraRig.h"
@@ -226,6 +227,32 @@ TEST_F(IndicatorTest, OffScreenTargetsPutTheArrowOnTheEdgeTowardsThem) {
     EXPECT_EQ(indicator->GetComponent<CanvasGroup>()->alpha(), 0.0f) << "on screen: transparent";
     EXPECT_TRUE(indicator->gameObject()->activeSelf()) << "but still handed out";
     EXPECT_EQ(indicator->rectTransform->anchoredPosition(), before);
+}
+
+TEST_F(IndicatorTest, IslandArrowsFollowTheCameraHeading) {
+    Indicator* indicator = manager->GetAvailableEnemyIndicator();
+    ASSERT_NE(indicator, nullptr);
+    Transform* target = GameObject::Create("Tomb")->transform();
+    // Looking along world +x from above: +x is screen up and -z screen right.
+    camera->transform()->SetPositionAndRotation(hero->position() + Vec3(-8, 10, 0), Quaternion::Euler(50, 90, 0));
+    struct Case {
+        Vec3 offset;
+        Vec2 at;
+        float angle;
+    } cases[] = {
+        {{100, 0, 0}, {0, 900}, -90},
+        {{0, 0, -100}, {500, 0}, -180},
+        {{-100, 0, 0}, {0, -900}, 90},
+        {{0, 0, 100}, {-500, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        target->SetPosition(hero->position() + c.offset);
+        indicator->UpdatePositionA(hero, target);
+        Vec2 at = indicator->rectTransform->anchoredPosition();
+        EXPECT_NEAR(at.x, c.at.x, 0.5f) << c.offset.x << "," << c.offset.z;
+        EXPECT_NEAR(at.y, c.at.y, 0.5f) << c.offset.x << "," << c.offset.z;
+        EXPECT_NEAR(indicator->transform()->localEulerAngles().z, c.angle < 0 ? c.angle + 360 : c.angle, 0.01f);
+    }
 }
 
 TEST_F(IndicatorTest, PoolHandsOutEachIndicatorOnceUntilReset) {

@@ -2,7 +2,7 @@
 #include "battle/fighters/Character.h"
 #include "battle/pickups/CollectableFood.h"
 #include "battle/match/GameConfig.h"
-#include "battle/match/IndicatorManager.h"
+#include "foundation/IndicatorManager.h"
 #include "battle/levels/LevelData.h"
 #include "battle/levels/LevelGenerator.h"
 #include "battle/levels/MapController.h"

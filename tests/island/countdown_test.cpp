@@ -1,4 +1,6 @@
 // Build timers: saved remaining time, resuming after a restart, one timer per object, skips.
+#include "island/BuildNotifi.h"
+#include "island/BuildNotifiInIdle.h"
 #include "island/CountdownManager.h"
 #include "island/FoodManager.h"
 #include "island/MapObjectCountDown.h"
@@ -6,6 +8,7 @@
 #include "tests/testkit/TestApp.h"
 
 #include "foundation/Events.h"
+#include "persistence/DataController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -157,4 +160,47 @@ TEST_F(CountdownTest, NewMapObjectNoticeAnnouncesEachOnce) {
     CountdownManager::SetHasNewBuildingCanUnlock(false);
     m->CheckHasNewBuildingCanUnlock();
     EXPECT_FALSE(CountdownManager::HasNewBuildingCanUnlock()) << "announced once";
+}
+
+TEST_F(CountdownTest, BuildBadgesShowANewlyAffordableObjectUntilTheBuildScreenOpens) {
+    // A barn for four animals beside the two objects everyone may build.
+    std::ofstream(tempDir() + "/assets/IdleMap/MapObjectDatas/Building/Barn.json")
+        << R"({"mapObjectType":0,"name":"Barn","petRequire":4,"objectDatas":[
+            {"mapObject":"Prefabs/Island/Barn 0","name":"Barn","price":900,"buildTime":60}]})";
+    Resources::ClearCache();
+    CountdownManager* m = MakeManager();
+    m->CheckHasNewBuildingCanUnlock();
+    CountdownManager::SetHasNewBuildingCanUnlock(false); // the free ones were seen already
+    GameObject* entry = GameObject::Create("Build Entry");
+    GameObject* dot = GameObject::Create("Badge", entry->transform());
+    entry->AddComponent<BuildNotifi>()->noti = dot;
+    GameObject* islandEntry = GameObject::Create("Island Build");
+    GameObject* islandDot = GameObject::Create("Badge", islandEntry->transform());
+    auto* islandBadge = islandEntry->AddComponent<BuildNotifiInIdle>();
+    islandBadge->noti = islandDot;
+    islandBadge->Refresh();
+    Step(1);
+    EXPECT_FALSE(dot->activeSelf());
+    EXPECT_FALSE(islandDot->activeSelf());
+    for (const char* s : {"cat", "dog", "pig", "fox"}) DataController::AddTotalAnimal(s);
+    auto reenable = [](GameObject* go) {
+        go->SetActive(false);
+        go->SetActive(true);
+    };
+    reenable(entry);
+    EXPECT_TRUE(dot->activeSelf()) << "the fourth animal makes the barn affordable";
+    EXPECT_NE(Prefs::GetString("CanUnlockBuildings").find("Barn/"), std::string::npos);
+    reenable(islandEntry);
+    EXPECT_TRUE(islandDot->activeSelf()) << "the island's badge reads the same flag";
+    reenable(entry);
+    EXPECT_TRUE(dot->activeSelf()) << "it stays until the build screen opens";
+
+    // Opening the build screen clears the flag; a restart announces nothing again.
+    CountdownManager::SetHasNewBuildingCanUnlock(false);
+    m = Restart(m);
+    Step(1);
+    reenable(entry);
+    reenable(islandEntry);
+    EXPECT_FALSE(dot->activeSelf());
+    EXPECT_FALSE(islandDot->activeSelf());
 }

@@ -67,6 +67,7 @@ TEST_F(MapObjectTest, CatalogueMatchesWhatFightsPay) {
     EXPECT_EQ(MapObjectData::LoadAll().size(), 12u);
     int cheapest = 1 << 30, total = 0;
     for (auto* b : buildings) EXPECT_GE(b->objectDatas.size(), 3u) << b->name;
+    for (auto* d : decor) EXPECT_GE(d->objectDatas.size(), 2u) << d->name;
     for (auto* list : {&buildings, &decor})
         for (auto* d : *list)
             for (const ObjectData& l : d->objectDatas) {

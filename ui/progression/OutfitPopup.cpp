@@ -3,6 +3,7 @@
 #include "ui/progression/ItemOutfitUi.h"
 
 #include "foundation/Events.h"
+#include "foundation/PagedView.h"
 #include "progression/OutfitManager.h"
 
 #include "engine/core/GameObject.h"
@@ -59,11 +60,7 @@ void OutfitPopup::Build() {
 
 void OutfitPopup::ShowPage(int page) {
     if (pages.empty()) return;
-    page_ = std::clamp(page, 0, static_cast<int>(pages.size()) - 1);
-    for (size_t i = 0; i < pages.size(); ++i)
-        if (pages[i]) pages[i]->gameObject()->SetActive(static_cast<int>(i) == page_);
-    for (size_t i = 0; i < dots.size(); ++i)
-        if (dots[i]) dots[i]->SetIsOnWithoutNotify(static_cast<int>(i) == page_);
+    page_ = Nimbrel::PagedView::Show(pages, dots, page);
 }
 
 void OutfitPopup::ShowPopup() {

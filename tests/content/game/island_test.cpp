@@ -2,6 +2,7 @@
 // its timer, the keeper walked with the keys, the animals roaming, and back to the fights.
 #include "tests/content/game/GameTest.h"
 
+#include "foundation/IndicatorManager.h"
 #include "island/AnimalCreator.h"
 #include "island/Build.h"
 #include "island/CountdownManager.h"
@@ -22,7 +23,10 @@
 #include "island/WaitTimeUI.h"
 #include "persistence/DataController.h"
 #include "progression/CoinHolder.h"
+#include "ui/Loading.h"
 
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Material.h"
@@ -184,6 +188,10 @@ TEST_F(IslandTest, TheKeeperFeedsEachAnimalOnceAndStarvedAnimalsBecomeTombs) {
     EXPECT_EQ(tombs->ActiveCount(), 3);
     EXPECT_FALSE(TombManager::IsClear());
     for (auto& a : AnimalCreator::instance->idleAnimals) EXPECT_FALSE(a->gameObject()->activeSelf());
+    // Each tomb took an edge arrow from the pool.
+    int arrows = 0;
+    for (auto& [tomb, arrow] : AnimalCreator::instance->pairIndicators) arrows += arrow && arrow->gameObject()->activeSelf();
+    EXPECT_EQ(arrows, 3);
 
     // Clearing costs 50 coins when the wallet holds them, nothing below that.
     struct Case {
@@ -204,6 +212,8 @@ TEST_F(IslandTest, TheKeeperFeedsEachAnimalOnceAndStarvedAnimalsBecomeTombs) {
         ++i;
     }
     EXPECT_TRUE(TombManager::IsClear());
+    for (auto& [tomb, arrow] : AnimalCreator::instance->pairIndicators) EXPECT_FALSE(arrow) << "a cleared tomb lets its arrow go";
+    for (auto& arrow : IndicatorManager::instance->enemyIndicators) EXPECT_FALSE(arrow->gameObject()->activeSelf());
     menu->buttonBack->onClick.Invoke();
     ASSERT_TRUE(StepUntil([] { return MenuController::Manager && SceneManager::GetActiveScene().name() == "Gameplay"; }, 20.0f));
     EXPECT_FLOAT_EQ(FoodManager::HungerPoint(), FoodManager::MaxHungerPoint()) << "cleared: the animals come back fed";
@@ -258,4 +268,28 @@ TEST_F(IslandTest, TheBuildScreenIsReachedBoughtFromAndLeftWithKeysAlone) {
     Step();
     EXPECT_GT(glm::length(keeper->transform()->position() - at), 0.3f) << "the arrows walk the keeper again";
     EXPECT_EQ(FocusNavigator::focused(), nullptr) << "walking drops the focus";
+}
+
+TEST_F(IslandTest, ArrivingShowsALoadingOverlayThatGoesByItself) {
+    using Nimbrel::Application::Screens::Loading;
+    ASSERT_TRUE(StepUntil(MenuUp, 15.0f));
+    ASSERT_TRUE(StepUntil([] { return Object::FindObjectsOfType<Loading>().empty(); }, 5.0f)) << "the first one goes";
+    ASSERT_TRUE(GoToIsland());
+    std::vector<Loading*> overlays = Object::FindObjectsOfType<Loading>();
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_FALSE(overlays[0]->isFirstLoading) << "only the run's first asks for the app-open advertisement";
+    Step(Loading::kAdFrames + 10);
+    EXPECT_TRUE(Object::FindObjectsOfType<Loading>().empty());
+}
+
+TEST_F(IslandTest, EveryLevelOfTheCatalogueHasItsModel) {
+    for (MapObjectData* d : MapObjectData::LoadAll())
+        for (const ObjectData& level : d->objectDatas) {
+            SCOPED_TRACE(level.mapObject);
+            const Prefab* p = Resources::LoadPrefab(level.mapObject);
+            ASSERT_NE(p, nullptr);
+            GameObject* go = Object::Instantiate(p);
+            EXPECT_NE(go->GetComponent<MapObject>(), nullptr);
+            Object::DestroyImmediate(go);
+        }
 }

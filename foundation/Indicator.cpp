@@ -1,6 +1,6 @@
-#include "battle/match/Indicator.h"
+#include "foundation/Indicator.h"
 
-#include "battle/match/IndicatorManager.h"
+#include "foundation/IndicatorManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/render/Camera.h"
@@ -44,9 +44,16 @@ void Indicator::UpdatePosition(const Transform* player, const Transform* target)
 
 void Indicator::UpdatePositionA(const Transform* player, const Transform* target) {
     if (!player || !target) return;
-    // The island camera's angle.
-    static const Quat kIsland = Quaternion::Euler(-45.0f, -24.96f, 0.0f);
-    Place(target, kIsland * (target->position() - player->position()));
+    Vec3 d = target->position() - player->position();
+    if (camera) {
+        // Screen right is the camera's right; screen up its forward laid on the ground.
+        const Transform* t = camera->transform();
+        Vec3 right = t->right(), forward = t->forward();
+        right.y = forward.y = 0.0f;
+        if (glm::dot(right, right) > 1e-8f && glm::dot(forward, forward) > 1e-8f)
+            d = Vec3(glm::dot(d, glm::normalize(right)), 0.0f, glm::dot(d, glm::normalize(forward)));
+    }
+    Place(target, d);
 }
 
 void Indicator::Place(const Transform* target, Vec3 direction) {

@@ -23,7 +23,9 @@ public:
     /// Arena placement: on the edge of root in the direction hero -> target (world x, z map to
     /// screen x, y). Takes the fighters' transforms.
     void UpdatePosition(const engine::Transform* player, const engine::Transform* target);
-    /// Island placement: the direction is turned by the island camera's angle first.
+    /// Island placement: the direction is taken on the ground in the frame of the camera's
+    /// heading (its right and its flattened forward), so the arrow follows however the island
+    /// camera is turned.
     void UpdatePositionA(const engine::Transform* player, const engine::Transform* target);
     /// The target's viewport point is inside (0, 1) on both axes and in front of the camera.
     bool CheckEnemyInCamera(const engine::Transform* target) const;

@@ -1,9 +1,10 @@
 #pragma once
-#include "battle/match/Indicator.h"
+#include "foundation/Indicator.h"
 
 #include <vector>
 
-/// Owns the fixed pool of edge indicators: the enemies' pool, the animal's and the chest's.
+/// Owns the fixed pool of edge indicators: the enemies' (or, on the island, the tombs') pool, the
+/// animal's and the chest's.
 class IndicatorManager : public engine::Behaviour {
 public:
     static inline engine::Ref<IndicatorManager> instance;
@@ -19,7 +20,7 @@ public:
     float width = 0.0f;
 
     /// Builds an arrow indicator of `type` under root (inactive, centre-anchored); pool members
-    /// are added to enemyIndicators. Call before the indicators wake so they pick up camera.
+    /// (enemies' and tombs') are added to enemyIndicators. Call before the indicators wake so they pick up camera.
     Indicator* CreateIndicator(Indicator::IndicatorType type, engine::Vec2 size = {64.0f, 64.0f});
     /// Deactivates every indicator.
     void ResetIndicator();

@@ -1,4 +1,4 @@
-#include "battle/match/IndicatorManager.h"
+#include "foundation/IndicatorManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,7 +33,8 @@ Indicator* IndicatorManager::CreateIndicator(Indicator::IndicatorType type, Vec2
     Indicator* indicator = go->AddComponent<Indicator>();
     indicator->indicatorType = type;
     indicator->camera = camera;
-    if (type == Indicator::IndicatorType::Enemy) enemyIndicators.emplace_back(indicator);
+    if (type == Indicator::IndicatorType::Enemy || type == Indicator::IndicatorType::Tomb)
+        enemyIndicators.emplace_back(indicator);
     if (type == Indicator::IndicatorType::Animal) animalIndicator = Ref<Indicator>(indicator);
     if (type == Indicator::IndicatorType::Chest) chestIndicator = Ref<Indicator>(indicator);
     return indicator;
