@@ -19,6 +19,7 @@
 #include "battle/levels/LevelData.h"
 #include "battle/levels/LevelGenerator.h"
 #include "island/FoodHolder.h"
+#include "island/FoodManager.h"
 #include "island/IdleMapController.h"
 #include "island/SpecialOfferPanel.h"
 #include "persistence/DataController.h"
@@ -50,6 +51,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <utility>
 
 using namespace engine;
 
@@ -198,9 +200,11 @@ void AutoPlayer::Finish(int code, const std::string& why) {
         for (const Level& l : levels_) wins += l.result == "win" ? 1 : 0;
         const std::string stop = interrupted_.empty() ? "" : ",\"interrupted\":\"" + interrupted_ + "\"";
         std::printf("{\"summary\":true,\"levels\":%zu,\"wins\":%d,\"losses\":%zu,\"coins\":%d,\"food\":%d,"
-                    "\"earned\":%ld,\"spent\":{\"stats\":%ld,\"lab\":%ld,\"other\":%ld},\"gifts\":%d%s,\"ok\":%s}\n",
+                    "\"earned\":%ld,\"spent\":{\"stats\":%ld,\"lab\":%ld,\"island\":%ld,\"other\":%ld},\"gifts\":%d%s,"
+                    "\"ok\":%s}\n",
                     levels_.size(), wins, levels_.size() - static_cast<size_t>(wins), CoinHolder::Coin(), Food(),
-                    earned_, spentStats_, spentLab_, spentOther_, gifts_, stop.c_str(), code == 0 ? "true" : "false");
+                    earned_, spentStats_, spentLab_, spentIsland_, spentOther_, gifts_, stop.c_str(),
+                    code == 0 ? "true" : "false");
         std::fflush(stdout);
     }
     if (code != 0) Log::Error("autoplay: {}", why);
@@ -221,17 +225,21 @@ void AutoPlayer::Record() {
     const int levels[5] = {stats.health, stats.attack, stats.bounce, stats.speed, stats.charge};
     std::copy(std::begin(levels), std::end(levels), std::begin(current_.stats));
     current_.outfit = Nimbrel::Application::Manager::OutfitManager::currentOutfit();
+    current_.buildings = AutoIsland::LevelsBought();
+    current_.hunger = FoodManager::HungerPoint();
+    current_.tombs = std::exchange(tombsCleared_, 0);
     levels_.push_back(current_);
     if (def_.print) {
         // Only replayable figures on stdout: the same seed prints the same lines.
         std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"kills\":%d,\"enemies\":%s,\"coins\":%d,"
                     "\"food\":%d,\"frames\":%d,\"pet\":\"%s\",\"animals\":%d,\"booster\":\"%s\",\"weapon\":\"%s\","
-                    "\"spent\":%d,\"stats\":[%d,%d,%d,%d,%d],\"outfit\":\"%s\"}\n",
+                    "\"spent\":%d,\"stats\":[%d,%d,%d,%d,%d],\"outfit\":\"%s\",\"buildings\":%d,\"hunger\":%.1f,"
+                    "\"tombs\":%d}\n",
                     current_.level, current_.result.c_str(), current_.seconds, current_.kills, current_.enemies.c_str(),
                     current_.coins, current_.food, current_.frames, DataController::CurrentPet().c_str(),
                     AutoCollector::OwnedCount(), current_.booster.c_str(), current_.weapon.c_str(), current_.spent,
                     current_.stats[0], current_.stats[1], current_.stats[2], current_.stats[3], current_.stats[4],
-                    current_.outfit.c_str());
+                    current_.outfit.c_str(), current_.buildings, current_.hunger, current_.tombs);
         std::fflush(stdout);
     }
     Log::Info("autoplay: level {} resident {} kB", current_.level, current_.rssKb);
@@ -244,6 +252,8 @@ void AutoPlayer::Record() {
 void AutoPlayer::OnSceneLoaded() {
     holding_ = false;
     visitPlanned_ = false;
+    islandPlanned_ = false;
+    island_.OnSceneLoaded();
     sceneSeconds_ = 0.0f;
     tapCooldown_ = kTapFrames;
     shopDone_ = false;
@@ -299,7 +309,13 @@ void AutoPlayer::OnEndOfFrame() {
     if (holding_) Release();
     // The loading overlay takes every touch: wait for it to go, as a player would.
     if (!Object::FindObjectsOfType<Nimbrel::Application::Screens::Loading>().empty()) return;
-    if (HandleSpecialOffer() || HandleMenuTutorial() || HandleOutfitOffer()) return;
+    // An offer over the island or the menu first; then the island's visit or the menu's business.
+    if (HandleSpecialOffer()) return;
+    if (AutoIsland::OnIsland()) {
+        VisitIsland();
+        return;
+    }
+    if (HandleMenuTutorial() || HandleOutfitOffer()) return;
     Press();
 }
 
@@ -310,6 +326,7 @@ void AutoPlayer::TrackCoins() {
         if (delta > 0) earned_ += delta;
         else if (spendingOnStats_) spentStats_ -= delta;
         else if (spendingOnLab_) spentLab_ -= delta;
+        else if (AutoIsland::OnIsland()) spentIsland_ -= delta;
         else spentOther_ -= delta;
     }
     lastCoins_ = now;
@@ -321,6 +338,7 @@ void AutoPlayer::CheckInvariants() {
     if (CoinHolder::Coin() < 0) Finish(1, fmt::format("negative coin balance {}", CoinHolder::Coin()));
     if (decided_ && current_.result == "win" && GameConfig::Manager && GameConfig::Manager->TotalEnemy() > 0)
         Finish(1, fmt::format("{} enemies still registered after a win", GameConfig::Manager->TotalEnemy()));
+    if (const std::string island = island_.CheckInvariants(); !island.empty()) Finish(1, island);
     if (Time::frameCount() % 60 != 0) return; // the key scan reads the whole store
     std::string wrong;
     Prefs::ForEach([&wrong](const std::string& key, Prefs::Type type) {
@@ -548,6 +566,16 @@ void AutoPlayer::Press() {
             TapButton(Child(hud->ratePanel.get(), choice_ % 2 == 0 ? "Card/Rate" : "Card/Later"));
             return;
         }
+        // Every few menus the island first: the menu and its shopping come back after it.
+        if (!islandPlanned_) {
+            islandPlanned_ = true;
+            island_.OnMenu(static_cast<int>(levels_.size()));
+        }
+        if (island_.busy()) {
+            if (tapCooldown_ == 0)
+                if (const RectTransform* r = island_.OpenFromMenu()) TapRect(r);
+            return;
+        }
         if (Shop()) return;
         // Now and then a visit to the pet screen: another companion, a merge when affordable.
         if (!visitPlanned_) {
@@ -564,6 +592,25 @@ void AutoPlayer::Press() {
     }
 }
 
+
+void AutoPlayer::VisitIsland() {
+    // A step's tap is acted on when it is given: none is asked for while the last one settles.
+    if (tapCooldown_ > 0) {
+        if (holding_) Release();
+        return;
+    }
+    const AutoIsland::Step step = island_.Next(Time::unscaledDeltaTime());
+    tombsCleared_ += island_.TakeTombsCleared();
+    if (step.steer) {
+        Steer(step.direction);
+        return;
+    }
+    if (holding_) Release();
+    if (step.tap) {
+        TapRect(step.tap);
+        tapCooldown_ = std::max(tapCooldown_, step.cooldown);
+    }
+}
 
 bool AutoPlayer::HandleMenuTutorial() {
     TutorialsButton* overlay = TutorialsButton::Existing();

@@ -1,5 +1,6 @@
 #pragma once
 #include "content/game/AutoCollector.h"
+#include "content/game/AutoIsland.h"
 #include "engine/core/Application.h"
 #include "engine/core/MathTypes.h"
 
@@ -46,6 +47,9 @@ public:
         long rssKb = 0; ///< resident size when the level ended
         int stats[5] = {0, 0, 0, 0, 0}; ///< health, attack, strength, speed, charge levels at the end
         std::string outfit;             ///< worn at the end
+        int buildings = 0;   ///< island map-object levels bought so far
+        float hunger = 0.0f; ///< the island's hunger points at the end
+        int tombs = 0;       ///< tombs cleared on the island visit before the level
     };
 
     /// Installs the bot; null when one already runs.
@@ -116,6 +120,9 @@ private:
     float levelClock_ = 0.0f;   ///< unscaled, since the match started
     bool finished_ = false;
     AutoCollector collector_;
+    AutoIsland island_;
+    bool islandPlanned_ = false; ///< this menu's island visit is decided
+    int tombsCleared_ = 0;       ///< since the last level's line
     bool visitPlanned_ = false; ///< this menu's pet-screen visit is decided
     bool shopDone_ = false;      ///< this menu's stats shopping is over
     bool outfitDone_ = false;    ///< this menu's outfit visit is over
@@ -128,9 +135,12 @@ private:
     long spentStats_ = 0;
     long spentLab_ = 0;
     long spentOther_ = 0;
+    long spentIsland_ = 0; ///< buildings, decorations and tombs
     long spentMark_ = 0; ///< spending counted into the levels before
     bool spendingOnStats_ = false; ///< the stats screen is open: a drop in the balance is a stat bought
     bool spendingOnLab_ = false;   ///< a pet-screen visit runs: a drop is a merge
+    /// The island's screen steps for the bot: a tap, the stick, or nothing.
+    void VisitIsland();
     int exitCode_ = 0;
     std::string failure_;
     std::string interrupted_;

@@ -86,7 +86,7 @@ TEST_F(AutoplayTest, TenLevelsInARowTakeEveryPanelPathAndReplayExactly) {
     for (const auto& s : stats) bought += s.get<int>();
     EXPECT_GT(bought, 5);
     const int spent = a.summary["spent"]["stats"].get<int>() + a.summary["spent"]["lab"].get<int>() +
-                      a.summary["spent"]["other"].get<int>();
+                      a.summary["spent"]["island"].get<int>() + a.summary["spent"]["other"].get<int>();
     EXPECT_GT(spent, 0);
     EXPECT_EQ(a.summary["coins"].get<int>(), 200 + a.summary["earned"].get<int>() - spent)
         << "a fresh wallet, plus what came in, minus what went out";

@@ -27,11 +27,13 @@ TEST(Soak, AHundredLevelsKeepMemorySteady) {
     const int status = std::system(cmd.c_str());
     std::ifstream in(out);
     std::vector<nlohmann::json> levels;
+    nlohmann::json summary;
     std::string line, text;
     while (std::getline(in, line)) {
         text += line + "\n";
         const auto j = nlohmann::json::parse(line, nullptr, false);
         if (!j.is_discarded() && j.contains("result")) levels.push_back(j);
+        if (!j.is_discarded() && j.contains("summary")) summary = j;
     }
     // Resident size at the end of each level comes in the log: "autoplay: level N resident K kB".
     std::ifstream e(err);
@@ -70,6 +72,20 @@ TEST(Soak, AHundredLevelsKeepMemorySteady) {
         owned = l["animals"].get<int>();
     }
     EXPECT_GE(owned, 15) << text;
+    // The island between fights: the bot fails the run itself on a negative balance, a build whose
+    // time left rises, or an animal roaming among tombs (exit 1 above). Here: it builds, levels
+    // bought never go, and hunger stays in its range.
+    int bought = 0;
+    for (const auto& l : levels) {
+        ASSERT_TRUE(l.contains("buildings") && l.contains("hunger") && l.contains("tombs")) << l.dump();
+        EXPECT_GE(l["buildings"].get<int>(), bought) << l.dump();
+        bought = l["buildings"].get<int>();
+        EXPECT_GE(l["hunger"].get<double>(), 0.0) << l.dump();
+        EXPECT_GE(l["tombs"].get<int>(), 0) << l.dump();
+    }
+    EXPECT_GE(bought, 6) << "a hundred levels pay for a good part of the island\n" << text;
+    ASSERT_TRUE(summary.contains("spent")) << text;
+    EXPECT_GT(summary["spent"]["island"].get<int>(), 0) << text;
     // The animals' saved keys keep their types.
     ASSERT_TRUE(engine::Prefs::Open(dir + "/prefs.db"));
     int animalKeys = 0;
