@@ -24,6 +24,7 @@ nimbrel_web_lib(glm::glm)
 nimbrel_web_lib(nlohmann_json::nlohmann_json)
 nimbrel_web_lib(CLI11::CLI11)
 nimbrel_web_lib(spdlog::spdlog DEFINES FMT_HEADER_ONLY)
+nimbrel_web_lib(spdlog::spdlog_header_only DEFINES FMT_HEADER_ONLY)
 set(STB_INCLUDE_DIR "${_p}/include")
 # One thread: the build runs its service work inline.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)

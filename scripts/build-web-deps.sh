@@ -78,6 +78,11 @@ if ! done_stamp headers; then
   done
   mark headers
 fi
+if ! done_stamp xxhash; then
+  # Used inline (XXH_INLINE_ALL): the header is the whole library.
+  cp /usr/include/xxhash.h "$prefix/include/"
+  mark xxhash
+fi
 
 if ! done_stamp sdl2; then
   log "SDL2"
