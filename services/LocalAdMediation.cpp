@@ -8,24 +8,23 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
-#include <chrono>
-#include <thread>
 
 namespace Nimbrel::Services {
 
 namespace {
-// Simulated network latency on the worker thread (windowed runs that need not replay only).
-std::function<void()> Latency() {
-    float s = engine::Application::isDeterministic() ? 0.0f : ServiceSettings::Get().loadSeconds;
-    return [s] {
-        if (s > 0) std::this_thread::sleep_for(std::chrono::duration<float>(s));
-    };
+// Simulated network latency (windowed runs that need not replay only): the answer waits on the
+// clock rather than a sleeping thread, since the browser build has no worker and a sleep there
+// would freeze the page. Runs that replay get theirs through Submit's frame-counted delivery.
+void Answer(std::function<void()> done) {
+    const float s = engine::Application::isDeterministic() ? 0.0f : ServiceSettings::Get().loadSeconds;
+    if (s > 0) ServiceClock::Get().After(s, std::move(done));
+    else ServiceClock::Get().Submit(nullptr, std::move(done));
 }
 } // namespace
 
 void LocalAdMediation::Initialize(const std::string& sdkKey) {
     if (sdkKey.empty()) engine::Log::Warning("ad mediation: started without an SDK key");
-    ServiceClock::Get().Submit(Latency(), [this] {
+    Answer([this] {
         initialized_ = true;
         onInitialized.Invoke();
     });
@@ -36,7 +35,7 @@ void LocalAdMediation::ShowMediationDebugger() { engine::Log::Info("ad mediation
 void LocalAdMediation::Load(const std::string& slot, const std::string& unit, bool rewarded) {
     // The outcome is drawn on the main thread so seeded runs replay.
     bool filled = engine::Random::value() < ServiceSettings::Get().fillRate;
-    ServiceClock::Get().Submit(Latency(), [this, slot, unit, rewarded, filled] {
+    Answer([this, slot, unit, rewarded, filled] {
         if (filled) {
             loaded_.insert(slot);
             (rewarded ? onRewardedLoaded : onInterstitialLoaded).Invoke(unit);
@@ -89,7 +88,7 @@ void LocalAdMediation::ShowRewardedAd(const std::string& unit) {
 }
 
 void LocalAdMediation::CreateBanner(const std::string& unit, const std::string&) {
-    ServiceClock::Get().Submit(Latency(), [this, unit] { onBannerLoaded.Invoke(unit); });
+    Answer([this, unit] { onBannerLoaded.Invoke(unit); });
 }
 
 void LocalAdMediation::ShowBanner(const std::string&) { bannerVisible_ = true; }

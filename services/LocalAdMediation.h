@@ -5,7 +5,7 @@
 
 namespace Nimbrel::Services {
 
-/// Mediation played locally: loads take ServiceSettings::loadSeconds on a worker thread and succeed
+/// Mediation played locally: loads take ServiceSettings::loadSeconds (on the clock) and succeed
 /// with the fill rate; shows go to the AdPresenter and fail with the failure rate.
 class LocalAdMediation : public IAdMediation {
 public:
