@@ -17,6 +17,7 @@
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
+#include "engine/render/IconCache.h"
 #include "engine/ui/UiDemoScene.h"
 #include "engine/ui/UiSystem.h"
 #include "persistence/SavedKeys.h"
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
     SaveNotice::Create();
     PhysicsWorld::Install();
     RenderSystem::Startup();
+    // A player's window draws the menu's first frame without waiting for the pictures of screens it
+    // does not show yet; runs that are compared frame for frame draw each when asked.
+    IconCache::SetDeferred(Window::Get() && !opt.offscreen && !def.deterministic && opt.screenshot.empty());
     // Only when asked for: its objects would make a recorded windowed run differ from its headless replay.
     if (opt.stats) StatsOverlay::Install(true);
     content::DemoScene::Register();

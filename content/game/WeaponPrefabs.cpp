@@ -273,7 +273,7 @@ void RenderWeaponIcons() {
     style.size = 192;
     style.viewDirection = Vec3(0.0f, -0.2f, 1.0f);
     // Bare hands: a fist.
-    IconCache::Get("weapon:None", [] {
+    IconCache::GetLater("weapon:None", [] {
         auto mesh = K::Mesh("weapon/fist", [](MeshBuilder& b) {
             b.SetColor(Palette::skin);
             b.AddRoundedBox(Vec3(0.6f, 0.5f, 0.45f), 0.14f, 2);
@@ -285,7 +285,7 @@ void RenderWeaponIcons() {
     }, style);
 
     for (const WeaponLook& look : Looks())
-        IconCache::Get(std::string("weapon:") + look.name, [&look] { return WeaponModel(look, nullptr); }, style);
+        IconCache::GetLater(std::string("weapon:") + look.name, [&look] { return WeaponModel(look, nullptr); }, style);
     using Nimbrel::Scripts::Application::BoosterType;
     using Nimbrel::Scripts::Application::BoosterTypeName;
     struct BoosterLook {
@@ -328,7 +328,7 @@ void RenderWeaponIcons() {
         {BoosterType::SuperValue, [] { return Props::Food(nullptr); }},
     };
     for (const BoosterLook& b : boosters)
-        IconCache::Get(std::string("booster:") + BoosterTypeName(b.type), b.build, style);
+        IconCache::GetLater(std::string("booster:") + BoosterTypeName(b.type), b.build, style);
 }
 
 } // namespace content

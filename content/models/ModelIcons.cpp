@@ -23,12 +23,12 @@ IconStyle FrontStyle(int size) {
 } // namespace
 
 std::shared_ptr<Texture> ModelIcons::Species(const std::string& species, int size) {
-    return IconCache::Get("species/" + species + "/" + std::to_string(size), [&] { return AnimalRig::Build(species); },
-                          FrontStyle(size));
+    return IconCache::GetLater("species/" + species + "/" + std::to_string(size),
+                               [species] { return AnimalRig::Build(species); }, FrontStyle(size));
 }
 
 std::shared_ptr<Texture> ModelIcons::Outfit(const std::string& outfit, int size) {
-    return IconCache::Get("outfit/" + outfit + "/" + std::to_string(size), [&]() -> GameObject* {
+    return IconCache::GetLater("outfit/" + outfit + "/" + std::to_string(size), [outfit]() -> GameObject* {
         const HumanoidLook* look = HumanoidRig::FindOutfit(outfit);
         if (!look) {
             Log::Warning("no outfit \"{}\" to picture", outfit);
@@ -39,7 +39,7 @@ std::shared_ptr<Texture> ModelIcons::Outfit(const std::string& outfit, int size)
 }
 
 std::shared_ptr<Texture> ModelIcons::Prop(const std::string& prop, int size) {
-    return IconCache::Get("prop/" + prop + "/" + std::to_string(size), [&]() -> GameObject* {
+    return IconCache::GetLater("prop/" + prop + "/" + std::to_string(size), [prop]() -> GameObject* {
         if (prop == "Crate") return Props::Crate();
         if (prop == "Barrel") return Props::Barrel();
         if (prop == "Chest") return Props::Chest();

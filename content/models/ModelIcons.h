@@ -8,7 +8,8 @@ class Texture;
 
 namespace content {
 
-/// Pictures of models for the UI, rendered once per run (see engine::IconCache): species (hybrids
+/// Pictures of models for the UI, rendered once per run (see engine::IconCache; drawn a few frames
+/// later while deferring is on): species (hybrids
 /// too), hero outfits, and props by name ("Crate", "Barrel", "Chest", "Cage", "Coin", "Food").
 class ModelIcons {
 public:

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/IconCache.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
@@ -133,6 +134,13 @@ int RenderSystem::screenWidth() const { return Window::Get() ? Window::Get()->wi
 int RenderSystem::screenHeight() const { return Window::Get() ? Window::Get()->height() : 960; }
 
 void RenderSystem::OnRender() { PrepareFrame(); }
+
+void RenderSystem::OnEndOfFrame() {
+    // A few milliseconds a frame (at least one icon) keeps a screen full of waiting icons from
+    // stalling the frames after its first one.
+    constexpr double kIconBudgetMs = 4.0;
+    if (IconCache::pendingCount() > 0) IconCache::RenderPending(kIconBudgetMs);
+}
 
 void RenderSystem::PrepareFrame() {
     int frame = Time::frameCount();

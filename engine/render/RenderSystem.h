@@ -59,6 +59,8 @@ public:
     void RenderNow(Camera& camera, const std::vector<Renderer*>* only = nullptr, const Light* light = nullptr);
 
     void OnRender() override;
+    /// Draws waiting icons (IconCache::GetLater) within a small budget.
+    void OnEndOfFrame() override;
 
 private:
     RenderSystem() = default;

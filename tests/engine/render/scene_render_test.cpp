@@ -1,5 +1,7 @@
 #include "tests/engine/render/RenderFixture.h"
 
+#include <array>
+
 using namespace engine;
 using namespace rendertest;
 
@@ -191,6 +193,51 @@ TEST_F(RenderTest, IconRendersTheModelIntoATransparentTextureOnce) {
     EXPECT_GT(centre[0], 200);
     EXPECT_GT(centre[3], 200);
     EXPECT_EQ(px[3], 0) << "the corner stays transparent";
+    IconCache::Clear();
+}
+
+namespace {
+// The icon's centre pixel, read back from its framebuffer.
+std::array<uint8_t, 4> IconCentre(const Texture& icon) {
+    std::array<uint8_t, 4> px{};
+    glBindFramebuffer(GL_FRAMEBUFFER, GpuResources::Framebuffer(icon));
+    glReadPixels(icon.width() / 2, icon.height() / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return px;
+}
+} // namespace
+
+TEST_F(RenderTest, DeferredIconsWaitForTheFrameAfterTheNextOneAndAnAskedOneGoesFirst) {
+    IconCache::SetDeferred(true);
+    std::vector<std::string> built;
+    auto box = [&built](std::string name) {
+        return [&built, name] {
+            built.push_back(name);
+            return AddBox(name.c_str(), Vec3(40, 0, 0), Vec3(1.0f), Material::Create("Unlit", Color(1, 0, 0, 1)))->gameObject();
+        };
+    };
+    IconStyle style;
+    style.size = 32;
+    auto first = IconCache::GetLater("test/first", box("First"), style);
+    auto second = IconCache::GetLater("test/second", box("Second"), style);
+    auto third = IconCache::GetLater("test/third", box("Third"), style);
+    EXPECT_EQ(IconCache::GetLater("test/first", box("Again"), style), first) << "one texture per key";
+    // Asked for again (a screen shows it): drawn before the older ones.
+    EXPECT_EQ(IconCache::Get("test/third", nullptr), third);
+    Step(1); // the frame that asked and the next one draw without them
+    EXPECT_TRUE(built.empty());
+    EXPECT_EQ(IconCache::pendingCount(), 3);
+    Step(4); // then the frame loop draws them by itself, a few a frame
+    EXPECT_EQ(built, (std::vector<std::string>{"Third", "First", "Second"}));
+    EXPECT_EQ(IconCache::pendingCount(), 0);
+    for (const auto& icon : {first, second, third}) EXPECT_GT(IconCentre(*icon)[0], 200) << icon->name();
+    EXPECT_EQ(GameObject::Find("Third"), nullptr) << "the model is gone once pictured";
+
+    // Off (replays, screenshots), a later icon is drawn when asked.
+    IconCache::SetDeferred(false);
+    auto now = IconCache::GetLater("test/now", box("Now"), style);
+    EXPECT_EQ(built.back(), "Now");
+    EXPECT_GT(IconCentre(*now)[0], 200);
     IconCache::Clear();
 }
 
