@@ -1,7 +1,9 @@
 #include "engine/audio/Synth.h"
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/DiskCache.h"
 
 #include <algorithm>
@@ -581,6 +583,21 @@ struct Background {
     }
 } g_background;
 
+/// Without a worker (the web build without threads): one clip at the end of each frame, from the
+/// third on, so the first frames do not wait for the synthesis. A clip played before its turn is
+/// made on the spot, as with the worker.
+struct Feeder : EngineSystem {
+    std::vector<AudioClipPtr> clips;
+    size_t next = 0;
+    void OnEndOfFrame() override {
+        if (next >= clips.size() || Time::frameCount() < 3) return;
+        try {
+            clips[next]->Prepare();
+        } catch (const Cancelled&) {
+        }
+        if (++next == clips.size()) clips.clear();
+    }
+};
 } // namespace
 
 void Synth::BuildAll() {
@@ -588,18 +605,23 @@ void Synth::BuildAll() {
     if (g_background.worker.joinable()) return;
     std::vector<AudioClipPtr> clips; // effects first, as listed
     for (const Recipe& r : kRecipes) clips.push_back(Get(r.key));
-    auto run = [clips = std::move(clips)] {
-        for (const AudioClipPtr& c : clips) {
-            if (g_cancel) return;
-            try {
-                c->Prepare();
-            } catch (const Cancelled&) {
-                return;
+    if constexpr (kBackgroundSynthesis) {
+        g_background.worker = std::thread([clips = std::move(clips)] {
+            for (const AudioClipPtr& c : clips) {
+                if (g_cancel) return;
+                try {
+                    c->Prepare();
+                } catch (const Cancelled&) {
+                    return;
+                }
             }
-        }
-    };
-    if constexpr (kBackgroundSynthesis) g_background.worker = std::thread(run);
-    else run();
+        });
+    } else {
+        static Feeder feeder;
+        if (!feeder.clips.empty() || feeder.next > 0) return;
+        feeder.clips = std::move(clips);
+        Application::AddSystem(&feeder);
+    }
 }
 
 void Synth::StopBackground() { g_background.Join(); }

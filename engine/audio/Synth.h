@@ -20,7 +20,8 @@ public:
     /// up front and make their samples only if someone reads them. With one, a worker thread makes
     /// every clip, effects first, then the music (which the device starts, fading in, once made),
     /// each from the disk cache when it holds this build's version, else by synthesis (then stored).
-    /// Later calls return at once.
+    /// A build without threads makes one a frame from the third frame on instead. Later calls
+    /// return at once.
     static void BuildAll();
     /// Stops the worker (a music loop gives up between bars) and waits for it. Idempotent.
     static void StopBackground();
