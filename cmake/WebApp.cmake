@@ -12,6 +12,9 @@ target_link_options(nimbrel PRIVATE
   # their names start with a $ the shell would expand).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-funcs.json"
   -lidbfs.js
+  # The page's scripts may ask the game what is on the screen and what is saved (app/PageHooks):
+  # -u pulls the hooks out of the app's library, ccall calls them.
+  -Wl,-u,nimbrel_buttons -Wl,-u,nimbrel_saved -sEXPORTED_RUNTIME_METHODS=ccall
   # The HTML minifier of this emscripten fails on its own output.
   -sMINIFY_HTML=0
   "--shell-file=${web}/shell.html" "--pre-js=${web}/pre.js"

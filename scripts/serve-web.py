@@ -22,6 +22,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         # A rebuilt game is picked up on reload.
         self.send_header("Cache-Control", "no-cache")
+        # A page in a sandboxed frame (an opaque origin) may load the game too.
+        self.send_header("Access-Control-Allow-Origin", "*")
         super().end_headers()
 
     def do_POST(self):

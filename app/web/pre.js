@@ -1,13 +1,16 @@
 // The page's file system: the assets and fonts are preloaded (nimbrel.data); the saved state lives
 // under /persist, a folder backed by the browser's IndexedDB, read before main starts and copied
 // back after every frame that committed something (BrowserLoop calls Module.syncStorage). A browser
-// that refuses storage (private mode, storage off) leaves /persist in memory for this visit.
+// that refuses storage (private mode, storage off, a sandboxed frame) leaves /persist in memory for
+// this visit. Module.storageState tells the game (BrowserLoop shows the save notice): 0 the storage
+// keeps the saved state, 1 there is none for this page, 2 the last copy was refused.
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   ENV['XDG_DATA_HOME'] = '/persist';
   ENV['NIMBREL_ASSETS'] = '/assets';
   FS.mkdir('/persist');
   var off = function (why) {
     Module['storageOff'] = true;
+    Module['storageState'] = 1;
     console.warn('nimbrel: no browser storage (' + why + '); progress lasts until the page is closed');
   };
   if (typeof indexedDB === 'undefined') {
@@ -44,6 +47,7 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     FS.syncfs(false, function (err) {
       busy = false;
       if (err) console.warn('nimbrel: saving to browser storage failed: ' + err);
+      Module['storageState'] = err ? 2 : 0;
       if (again) {
         again = false;
         Module['syncStorage']();

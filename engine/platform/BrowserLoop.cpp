@@ -31,6 +31,17 @@ struct State {
 /// Headless frames per callback: as many as fit in this budget, so the page stays responsive.
 constexpr double kHeadlessBudgetSeconds = 0.012;
 
+/// What the page says of its storage (Module.storageState, app/web/pre.js): 0 keeps the saved
+/// state, 1 has none for this page, 2 refused the last copy. The saved state then lives on in
+/// memory and the player is told (Prefs::problem, the save notice).
+void CheckStorage() {
+    switch (EM_ASM_INT({ return Module['storageState'] | 0; })) {
+    case 1: Prefs::SetStorageProblem("this browser keeps no storage for the page"); break;
+    case 2: Prefs::SetStorageProblem("the browser refused to store it"); break;
+    default: Prefs::SetStorageProblem({}); break;
+    }
+}
+
 bool Done() {
     const ApplicationDef& def = Application::def();
     return Application::isQuitting() || (def.maxFrames >= 0 && S.frames >= def.maxFrames);
@@ -47,6 +58,7 @@ void Frame() {
     try {
         const ApplicationDef& def = Application::def();
         const std::string scene = SceneManager::GetActiveScene().name(); // the scene this frame draws
+        CheckStorage();
         if (def.headless) {
             auto start = std::chrono::steady_clock::now();
             do {
@@ -86,8 +98,7 @@ void BrowserLoop::Run(std::function<void(int frames, const char* error)> onEnd) 
     S.frames = 0;
     S.last = std::chrono::steady_clock::now();
     S.syncedCommits = Prefs::commitCount();
-    if (EM_ASM_INT({ return Module['storageOff'] ? 1 : 0; }))
-        Log::Warning("prefs: this browser keeps no storage for the page; progress lasts until it is closed");
+    CheckStorage();
     emscripten_set_main_loop(Frame, 0, 0);
     // Headless runs go as fast as the page allows; a page asking for a timer loop (tests: a headless
     // browser runs few animation frames) gets one every 16 ms.

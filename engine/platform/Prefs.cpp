@@ -31,6 +31,7 @@ struct Store {
     std::set<std::string, std::less<>> pending; ///< keys whose last write did not reach the file
     std::string path;
     std::string problem;
+    std::string storageProblem; ///< the platform's storage under the file (kept across Open and Close)
     bool open = false;
     bool persistent = false;
     int lockFd = -1;
@@ -401,7 +402,13 @@ bool Prefs::isOpen() { return S.open; }
 bool Prefs::isPersistent() { return S.persistent; }
 uint64_t Prefs::commitCount() { return S.commits; }
 bool Prefs::isSaving() { return S.persistent && S.pending.empty() && S.problem.empty(); }
-const std::string& Prefs::problem() { return S.problem; }
+const std::string& Prefs::problem() { return S.problem.empty() ? S.storageProblem : S.problem; }
+void Prefs::SetStorageProblem(std::string_view why) {
+    if (why == S.storageProblem) return; // the browser build asks every frame: no copy then
+    if (why.empty()) Log::Info("prefs: the storage keeps the saved state again");
+    else Log::Warning("prefs: progress is not kept past this run: {}", why);
+    S.storageProblem = why;
+}
 const std::string& Prefs::path() { return S.path; }
 void Prefs::SetRangeCheck(PrefsRangeFn fn) { S.range = fn; }
 

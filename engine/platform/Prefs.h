@@ -35,8 +35,14 @@ public:
     static bool isPersistent();
     /// True while every value set so far has reached the file.
     static bool isSaving();
-    /// Why progress is not being saved; empty while it is.
+    /// Why progress is not being saved; empty while it is. A failure of the file comes first, then
+    /// the storage problem.
     static const std::string& problem();
+    /// The platform says the storage under the file keeps nothing past this run (a browser with
+    /// storage off) or refused a copy; empty clears it. The file goes on as usual (`isSaving()`
+    /// speaks of it alone) and `problem()` says `why` while the file has none of its own. It
+    /// outlives Open and Close: it belongs to the storage, not to one file.
+    static void SetStorageProblem(std::string_view why);
     static const std::string& path();
     /// The range check applied to every saved number read from the file (the game's key table).
     static void SetRangeCheck(PrefsRangeFn fn);

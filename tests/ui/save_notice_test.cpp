@@ -29,6 +29,7 @@ protected:
     }
     void TearDown() override {
         FaultyVfs::Clear();
+        Prefs::SetStorageProblem({});
         TestApp::TearDown();
         UiSystem::Uninstall();
         Input::Uninstall();
@@ -61,6 +62,12 @@ TEST_F(SaveNoticeTest, ShowsWhileProgressIsNotSavedAndGoesWhenItIsAgain) {
              Prefs::SetInt("total_coin", 5);
          },
          "saving to the disk failed"},
+        {"the storage under the file keeps nothing (a browser with storage off)",
+         [this] {
+             Prefs::Open(prefsPath());
+             Prefs::SetStorageProblem("this browser keeps no storage for the page");
+         },
+         "this browser keeps no storage for the page"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,6 +82,7 @@ TEST_F(SaveNoticeTest, ShowsWhileProgressIsNotSavedAndGoesWhenItIsAgain) {
         Step(3);
         EXPECT_FALSE(notice->isShowing()) << "dismissed until the reason changes";
         FaultyVfs::Clear();
+        Prefs::SetStorageProblem({});
         Prefs::Open(prefsPath());
         Step();
         EXPECT_FALSE(notice->isShowing());

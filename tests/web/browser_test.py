@@ -7,7 +7,12 @@ serves it on localhost and checks, against the native binary given with --native
 - a second visit in the same browser profile goes on from the saved state (IndexedDB);
 - the menu is drawn: a screenshot of the canvas, kept as build/web/menu.png;
 - a mouse click on play (tests/web/mouse.html plays the mouse on the page in a frame) starts the fight;
-- without browser storage (node has no IndexedDB) the game warns and plays on in memory.
+- the meta game by mouse (tests/web/play.html clicks the buttons the game says it shows): a stat
+  upgrade, a companion picked on the pet screen and a building unlocked on the island are all there
+  after a reload, on top of a saved state the page keeps exactly as the native build does;
+- without browser storage the game plays on in memory: in node (no IndexedDB) the seeded autoplay
+  prints the native lines; in a sandboxed frame (no storage for its opaque origin) the menu shows
+  the save notice.
 It prints the page's load time to the first menu frame and the compressed download size.
 """
 import argparse
@@ -17,6 +22,7 @@ import json
 import os
 import shutil
 import signal
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -117,11 +123,29 @@ class Page:
         return "\n".join(e.get("text", "") for e in self.entries if e["kind"] == "err")
 
 
+def notice_share(png):
+    """The share of the top band of the screen covered by the save notice's red card."""
+    w, h, rows = decode_png(png)
+    samples = [rows[y][x * 4:x * 4 + 3] for y in range(int(0.11 * h), int(0.22 * h), 4)
+               for x in range(int(0.06 * w), int(0.94 * w), 4)]
+    return sum(r > 100 and g < 70 and b < 70 for r, g, b in samples) / len(samples)
+
+
 def native_lines(args, prefs):
     out = subprocess.run([NATIVE, *args, "--prefs", prefs], capture_output=True, text=True, timeout=300,
                          env={**os.environ, "NIMBREL_ASSETS": os.path.join(ROOT, "assets")})
     assert out.returncode == 0, out.stdout + out.stderr
     return out.stdout.splitlines()
+
+
+def native_saved(prefs, keys):
+    """The values under `keys` in a native saved-state file (as the page's nimbrel_saved gives them)."""
+    db = sqlite3.connect(prefs)
+    try:
+        rows = dict(db.execute("SELECT key, value FROM prefs"))
+    finally:
+        db.close()
+    return {k: rows.get(k) for k in keys}
 
 
 def is_exit(e):
@@ -142,7 +166,8 @@ class BrowserTest(unittest.TestCase):
         os.mkdir(cls.site)
         for f in SITE_FILES:
             os.symlink(os.path.join(SITE, f), os.path.join(cls.site, f))
-        shutil.copy(os.path.join(ROOT, "tests", "web", "mouse.html"), cls.site)
+        for page in ("mouse.js", "mouse.html", "play.html", "sandboxed.html"):
+            shutil.copy(os.path.join(ROOT, "tests", "web", page), cls.site)
         cls.server = serve_web.make_server(cls.site, 0)
         cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}"
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
@@ -156,8 +181,8 @@ class BrowserTest(unittest.TestCase):
     def visit(self, profile, query, stop_when=is_exit, window="540,960", page="nimbrel.html?report=1&"):
         return Page(self.url, self.tmp, os.path.join(self.tmp, profile), query, stop_when, window, page=page)
 
-    def menu_shot(self, profile, window="540,960"):
-        page = self.visit(profile, "timer=1&shot=30", lambda e: e["kind"] == "shot", window)
+    def menu_shot(self, profile, window="540,960", page="nimbrel.html?report=1&", query="timer=1&shot=30"):
+        page = self.visit(profile, query, lambda e: e["kind"] == "shot", window, page)
         shots = [e for e in page.entries if e["kind"] == "shot"]
         self.assertTrue(shots, "no menu frame was drawn:\n" + page.log())
         return page, base64.b64decode(shots[0]["png"].split(",", 1)[1])
@@ -195,6 +220,42 @@ class BrowserTest(unittest.TestCase):
         self.assertTrue(green_at_click(shots["before"]), "the play button is where the click goes")
         self.assertFalse(green_at_click(shots["after"]), "the menu closed and the fight began")
 
+    def test_the_meta_game_by_mouse_is_kept_across_a_reload(self):
+        # A player four levels in (the seeded bot, in the page and natively): the page must keep
+        # exactly what the native build keeps.
+        four = ["--headless", "--autoplay", "4", "--seed", "1"]
+        native_db = os.path.join(self.tmp, "meta.db")
+        native_lines(four, native_db)
+        self.visit("meta", "args=" + "+".join(four))
+        keys = ["total_coin", "character_data", "current_pet", "Well_Index", "current_level_display"]
+        # Then by mouse: an attack upgrade, another companion on the pet screen, the well on the island.
+        taps = ["Stats", "Upgrades/Attack", "Stats(Clone)/Close", "Bottom/Pet Book", "Animal(Clone)#2",
+                "Pet Book(Clone)/Close", "Bottom/Build", "Bottom Bar/Build", "Cell Well/Level Up",
+                "Close Under/Close", "Bottom Bar/Back", "~2"]
+        query = "dismiss=Advertisement/Close&keys=" + ",".join(keys)
+
+        def saved(page, when):
+            stuck = [e for e in page.entries if e["kind"] == "stuck"]
+            self.assertFalse(stuck, stuck and f"no button {stuck[0]['name']} among {stuck[0]['buttons']}")
+            found = [e["values"] for e in page.entries if e["kind"] == "saved" and e["when"] == when]
+            self.assertTrue(found, page.log())
+            return found[0]
+
+        def done(e):
+            return e["kind"] == "stuck" or (e["kind"] == "saved" and e["when"] == "end")
+
+        play = self.visit("meta", query + "&taps=" + ",".join(taps).replace(" ", "%20"), done, page="play.html?")
+        before, after = saved(play, "start"), saved(play, "end")
+        self.assertEqual(before, native_saved(native_db, keys), "the page kept the bot's levels as native did")
+        stats = json.loads(before["character_data"]), json.loads(after["character_data"])
+        self.assertEqual(stats[1]["attack"], stats[0]["attack"] + 1, after)
+        self.assertNotEqual(after["current_pet"], before["current_pet"])
+        self.assertEqual((before["Well_Index"], after["Well_Index"]), (None, 0), "the well was built")
+        self.assertLess(after["total_coin"], before["total_coin"])
+        # A reload finds it all.
+        reload = self.visit("meta", query, done, page="play.html?")
+        self.assertEqual(saved(reload, "start"), after)
+
     def test_a_landscape_page_shows_a_portrait_column(self):
         _, png = self.menu_shot("wide", window="1280,720")
         w, h, _ = decode_png(png)
@@ -206,12 +267,20 @@ class BrowserTest(unittest.TestCase):
         out = subprocess.run(["node", "--no-experimental-fetch", "nimbrel.js", "--headless", "--autoplay", "1",
                               "--seed", "1"], cwd=SITE, capture_output=True, text=True, timeout=300)
         self.assertEqual(out.returncode, 0, out.stderr)
-        self.assertIn("keeps no storage", out.stderr)
+        self.assertIn("progress is not kept past this run: this browser keeps no storage", out.stderr)
         expected = native_lines(["--headless", "--autoplay", "1", "--seed", "1"], os.path.join(self.tmp, "one.db"))
         self.assertEqual(out.stdout.splitlines(), expected)
 
+    def test_without_browser_storage_the_menu_shows_the_save_notice(self):
+        page, png = self.menu_shot("sandboxed", page="sandboxed.html?", query="")
+        with open(os.path.join(ROOT, "build", "web", "no-storage.png"), "wb") as f:
+            f.write(png)
+        self.assertIn("progress is not kept past this run: this browser keeps no storage", page.log())
+        self.assertGreater(notice_share(png), 0.5, "the card \"Progress is not being saved\" is on the screen")
+
     def test_the_menu_is_drawn(self):
         page, png = self.menu_shot("menu")
+        self.assertLess(notice_share(png), 0.1, "storage works: no save notice")
         with open(os.path.join(ROOT, "build", "web", "menu.png"), "wb") as f:
             f.write(png)
         w, h, rows = decode_png(png)

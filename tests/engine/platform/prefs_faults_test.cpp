@@ -29,6 +29,7 @@ protected:
     void TearDown() override {
         FaultyVfs::Clear();
         Prefs::SetRangeCheck(nullptr);
+        Prefs::SetStorageProblem({});
         TestApp::TearDown();
     }
     /// Every file beside the store whose name says it was moved aside.
@@ -167,6 +168,30 @@ TEST_F(PrefsFaults, AFailedWriteIsReportedAndSavedByALaterSuccessfulOne) {
         ExpectProgress("after the restart");
         Prefs::Close();
     }
+}
+
+// A browser without storage: the file is written (in memory) but keeps nothing past the page.
+TEST_F(PrefsFaults, AStorageProblemIsReportedBehindTheFilesOwnAndOutlivesReopening) {
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(prefsPath(), FaultyVfs::kName));
+    Prefs::SetStorageProblem("this browser keeps no storage for the page");
+    EXPECT_TRUE(Prefs::SetInt("total_coin", 5)) << "writes go on as usual";
+    EXPECT_TRUE(Prefs::isSaving()) << "the file itself takes every write";
+    EXPECT_EQ(Prefs::problem(), "this browser keeps no storage for the page");
+    // A failing file is told first; once it recovers, the storage's problem is told again.
+    FaultyVfs::writeFails = SQLITE_FULL;
+    EXPECT_FALSE(Prefs::SetInt("total_coin", 6));
+    EXPECT_EQ(Prefs::problem(), "saving to the disk failed");
+    FaultyVfs::Clear();
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(Prefs::problem(), "this browser keeps no storage for the page");
+    // It belongs to the storage, not to one opening of the file.
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(prefsPath()));
+    EXPECT_EQ(Prefs::GetInt("total_coin"), 6);
+    EXPECT_EQ(Prefs::problem(), "this browser keeps no storage for the page");
+    Prefs::SetStorageProblem({});
+    EXPECT_TRUE(Prefs::problem().empty());
 }
 
 TEST_F(PrefsFaults, ValuesStillPendingAtCloseAreWrittenThenOrLogged) {
