@@ -30,6 +30,7 @@ import tempfile
 import threading
 import time
 import unittest
+import urllib.parse
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -229,7 +230,8 @@ class BrowserTest(unittest.TestCase):
         self.visit("meta", "args=" + "+".join(four))
         keys = ["total_coin", "character_data", "current_pet", "Well_Index", "current_level_display"]
         # Then by mouse: an attack upgrade, another companion on the pet screen, the well on the island.
-        taps = ["Stats", "Upgrades/Attack", "Stats(Clone)/Close", "Bottom/Pet Book", "Animal(Clone)#2",
+        # (The waits let a screen's opening tween end before its buttons are pressed.)
+        taps = ["Bottom/Stats", "~1", "Upgrades/Attack", "Stats(Clone)/Close", "Bottom/Pet Book", "~2", "Animal(Clone)#2",
                 "Pet Book(Clone)/Close", "Bottom/Build", "Bottom Bar/Build", "Cell Well/Level Up",
                 "Close Under/Close", "Bottom Bar/Back", "~2"]
         query = "dismiss=Advertisement/Close&keys=" + ",".join(keys)
@@ -244,12 +246,14 @@ class BrowserTest(unittest.TestCase):
         def done(e):
             return e["kind"] == "stuck" or (e["kind"] == "saved" and e["when"] == "end")
 
-        play = self.visit("meta", query + "&taps=" + ",".join(taps).replace(" ", "%20"), done, page="play.html?")
+        play = self.visit("meta", query + "&taps=" + urllib.parse.quote(",".join(taps), safe=",/~"), done,
+                          page="play.html?")
         before, after = saved(play, "start"), saved(play, "end")
         self.assertEqual(before, native_saved(native_db, keys), "the page kept the bot's levels as native did")
         stats = json.loads(before["character_data"]), json.loads(after["character_data"])
         self.assertEqual(stats[1]["attack"], stats[0]["attack"] + 1, after)
-        self.assertNotEqual(after["current_pet"], before["current_pet"])
+        tapped = [e["path"] for e in play.entries if e["kind"] in ("tap", "dismissed")]
+        self.assertNotEqual(after["current_pet"], before["current_pet"], tapped)
         self.assertEqual((before["Well_Index"], after["Well_Index"]), (None, 0), "the well was built")
         self.assertLess(after["total_coin"], before["total_coin"])
         # A reload finds it all.
