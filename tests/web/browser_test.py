@@ -234,7 +234,8 @@ class BrowserTest(unittest.TestCase):
         taps = ["Bottom/Stats", "~1", "Upgrades/Attack", "Stats(Clone)/Close", "Bottom/Pet Book", "~2", "Animal(Clone)#2",
                 "Pet Book(Clone)/Close", "Bottom/Build", "Bottom Bar/Build", "Cell Well/Level Up",
                 "Close Under/Close", "Bottom Bar/Back", "~2"]
-        query = "dismiss=Advertisement/Close&keys=" + ",".join(keys)
+        # What comes up meanwhile is closed as a player would: an advertisement, a special offer.
+        query = "dismiss=Advertisement/Close,Pop/Card/Close&keys=" + ",".join(keys)
 
         def saved(page, when):
             stuck = [e for e in page.entries if e["kind"] == "stuck"]
