@@ -467,18 +467,12 @@ using K = ModelKit;
 GameObject* BrokenPillar(Transform* parent) {
     auto mesh = K::Mesh("prop/broken-pillar", [](MeshBuilder& b) {
         b.SetColor(Palette::stone);
-        b.PushTransform(Vec3(0.0f, 0.08f, 0.0f));
-        b.AddBox(Vec3(0.8f, 0.16f, 0.8f));
-        b.PopTransform();
+        ModelKit::Placed(b, Vec3(0.0f, 0.08f, 0.0f))->AddBox(Vec3(0.8f, 0.16f, 0.8f));
         b.SetColor(Palette::white);
-        b.PushTransform(Vec3(0.0f, 0.56f, 0.0f));
-        b.AddCylinder(0.28f, 0.8f, 8);
-        b.PopTransform();
+        ModelKit::Placed(b, Vec3(0.0f, 0.56f, 0.0f))->AddCylinder(0.28f, 0.8f, 8);
         // The snapped top, tilted.
         b.SetColor(Palette::stoneDark);
-        b.PushTransform(Vec3(0.04f, 0.98f, 0.0f), Quaternion::Euler(0.0f, 0.0f, 14.0f));
-        b.AddCylinder(0.26f, 0.1f, 8);
-        b.PopTransform();
+        ModelKit::Placed(b, Vec3(0.04f, 0.98f, 0.0f), Quaternion::Euler(0.0f, 0.0f, 14.0f))->AddCylinder(0.26f, 0.1f, 8);
     });
     return K::Part("Broken Pillar", parent, mesh, Vec3(0.0f));
 }
@@ -486,13 +480,9 @@ GameObject* BrokenPillar(Transform* parent) {
 GameObject* Stump(Transform* parent) {
     auto mesh = K::Mesh("prop/stump", [](MeshBuilder& b) {
         b.SetColor(Palette::woodDark);
-        b.PushTransform(Vec3(0.0f, 0.22f, 0.0f));
-        b.AddFrustum(0.4f, 0.32f, 0.44f, 9);
-        b.PopTransform();
+        ModelKit::Placed(b, Vec3(0.0f, 0.22f, 0.0f))->AddFrustum(0.4f, 0.32f, 0.44f, 9);
         b.SetColor(Palette::cream);
-        b.PushTransform(Vec3(0.0f, 0.445f, 0.0f));
-        b.AddCylinder(0.3f, 0.01f, 9);
-        b.PopTransform();
+        ModelKit::Placed(b, Vec3(0.0f, 0.445f, 0.0f))->AddCylinder(0.3f, 0.01f, 9);
     });
     return K::Part("Stump", parent, mesh, Vec3(0.0f));
 }

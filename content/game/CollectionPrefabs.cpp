@@ -64,13 +64,9 @@ std::shared_ptr<Mesh> HeartMesh() {
     return K::Mesh("fx/heart", [](MeshBuilder& b) {
         b.SetColor(Color(1.0f, 0.33f, 0.5f, 1));
         for (float x : {-0.1f, 0.1f}) {
-            b.PushTransform(Vec3(x, 0.08f, 0));
-            b.AddSphere(0.12f, 10, 6);
-            b.PopTransform();
+            ModelKit::Placed(b, Vec3(x, 0.08f, 0))->AddSphere(0.12f, 10, 6);
         }
-        b.PushTransform(Vec3(0, -0.04f, 0), Quaternion::Euler(0, 0, 45));
-        b.AddRoundedBox(Vec3(0.2f, 0.2f, 0.16f), 0.04f, 1);
-        b.PopTransform();
+        ModelKit::Placed(b, Vec3(0, -0.04f, 0), Quaternion::Euler(0, 0, 45))->AddRoundedBox(Vec3(0.2f, 0.2f, 0.16f), 0.04f, 1);
     });
 }
 
@@ -100,15 +96,11 @@ std::shared_ptr<Mesh> BarsMesh() {
     return K::Mesh("prop/cage-bars", [](MeshBuilder& b) {
         b.SetColor(Palette::metal);
         for (int i = 0; i < 5; ++i) {
-            b.PushTransform(Vec3(-0.8f + 0.4f * static_cast<float>(i), 0.9f, 0));
-            b.AddCylinder(0.05f, 1.8f, 6);
-            b.PopTransform();
+            ModelKit::Placed(b, Vec3(-0.8f + 0.4f * static_cast<float>(i), 0.9f, 0))->AddCylinder(0.05f, 1.8f, 6);
         }
         b.SetColor(Palette::woodDark);
         for (float y : {0.05f, 1.8f}) {
-            b.PushTransform(Vec3(0, y, 0));
-            b.AddRoundedBox(Vec3(1.8f, 0.1f, 0.1f), 0.03f, 1);
-            b.PopTransform();
+            ModelKit::Placed(b, Vec3(0, y, 0))->AddRoundedBox(Vec3(1.8f, 0.1f, 0.1f), 0.03f, 1);
         }
     });
 }
@@ -116,13 +108,9 @@ std::shared_ptr<Mesh> BarsMesh() {
 std::shared_ptr<Mesh> RoofMesh() {
     return K::Mesh("prop/cage-roof", [](MeshBuilder& b) {
         b.SetColor(Palette::woodDark);
-        b.PushTransform(Vec3(0, 0.09f, 0));
-        b.AddRoundedBox(Vec3(2.1f, 0.18f, 2.1f), 0.05f, 1);
-        b.PopTransform();
+        ModelKit::Placed(b, Vec3(0, 0.09f, 0))->AddRoundedBox(Vec3(2.1f, 0.18f, 2.1f), 0.05f, 1);
         b.SetColor(Palette::roofRed);
-        b.PushTransform(Vec3(0, 0.4f, 0), Quaternion::Euler(0, 45, 0));
-        b.AddCone(1.5f, 0.45f, 4);
-        b.PopTransform();
+        ModelKit::Placed(b, Vec3(0, 0.4f, 0), Quaternion::Euler(0, 45, 0))->AddCone(1.5f, 0.45f, 4);
     });
 }
 
@@ -177,13 +165,9 @@ GameObject* BuildStage() {
     auto* lab = go->AddComponent<MergeLab>();
     auto pedestal = K::Mesh("prop/lab-pedestal", [](MeshBuilder& b) {
         b.SetColor(Palette::pastelLilac);
-        b.PushTransform(Vec3(0, 0.2f, 0));
-        b.AddCylinder(0.95f, 0.4f, 16);
-        b.PopTransform();
+        ModelKit::Placed(b, Vec3(0, 0.2f, 0))->AddCylinder(0.95f, 0.4f, 16);
         b.SetColor(Palette::gold);
-        b.PushTransform(Vec3(0, 0.42f, 0));
-        b.AddCylinder(0.85f, 0.06f, 16);
-        b.PopTransform();
+        ModelKit::Placed(b, Vec3(0, 0.42f, 0))->AddCylinder(0.85f, 0.06f, 16);
     });
     GameObject* b1 = K::Part("Base 1", go->transform(), pedestal, Vec3(-1.7f, -0.45f, 0));
     GameObject* b2 = K::Part("Base 2", go->transform(), pedestal, Vec3(1.7f, -0.45f, 0));

@@ -118,9 +118,7 @@ struct WeaponLook {
 
 void Handle(MeshBuilder& b, float length) {
     b.SetColor(Palette::woodDark);
-    b.PushTransform(Vec3(0.0f, length * 0.5f - 0.15f, 0.0f));
-    b.AddCylinder(0.05f, length, 6);
-    b.PopTransform();
+    K::Placed(b, Vec3(0.0f, length * 0.5f - 0.15f, 0.0f))->AddCylinder(0.05f, length, 6);
 }
 
 const std::vector<WeaponLook>& Looks() {
@@ -129,24 +127,16 @@ const std::vector<WeaponLook>& Looks() {
          [](MeshBuilder& b) {
              Handle(b, 0.35f);
              b.SetColor(Palette::gold);
-             b.PushTransform(Vec3(0.0f, 0.22f, 0.0f));
-             b.AddBox(Vec3(0.42f, 0.07f, 0.1f));
-             b.PopTransform();
+             K::Placed(b, Vec3(0.0f, 0.22f, 0.0f))->AddBox(Vec3(0.42f, 0.07f, 0.1f));
              b.SetColor(Palette::shieldSteel);
-             b.PushTransform(Vec3(0.0f, 0.78f, 0.0f));
-             b.AddBox(Vec3(0.14f, 1.05f, 0.04f));
-             b.PopTransform();
-             b.PushTransform(Vec3(0.0f, 1.36f, 0.0f), Quaternion::Euler(0.0f, 0.0f, 45.0f));
-             b.AddBox(Vec3(0.1f, 0.1f, 0.04f));
-             b.PopTransform();
+             K::Placed(b, Vec3(0.0f, 0.78f, 0.0f))->AddBox(Vec3(0.14f, 1.05f, 0.04f));
+             K::Placed(b, Vec3(0.0f, 1.36f, 0.0f), Quaternion::Euler(0.0f, 0.0f, 45.0f))->AddBox(Vec3(0.1f, 0.1f, 0.04f));
          }},
         {"Scythe", Palette::metal, Palette::mageViolet,
          [](MeshBuilder& b) {
              Handle(b, 1.5f);
              b.SetColor(Palette::mageViolet);
-             b.PushTransform(Vec3(0.0f, 1.2f, 0.0f));
-             b.AddCylinder(0.07f, 0.1f, 6);
-             b.PopTransform();
+             K::Placed(b, Vec3(0.0f, 1.2f, 0.0f))->AddCylinder(0.07f, 0.1f, 6);
              b.SetColor(Palette::metal);
              // The curved blade: three tilted segments sweeping back from the top.
              for (int i = 0; i < 3; ++i) {
@@ -162,25 +152,17 @@ const std::vector<WeaponLook>& Looks() {
          [](MeshBuilder& b) {
              Handle(b, 1.1f);
              b.SetColor(Palette::stoneDark);
-             b.PushTransform(Vec3(0.0f, 0.95f, 0.0f));
-             b.AddRoundedBox(Vec3(0.6f, 0.32f, 0.32f), 0.05f, 1);
-             b.PopTransform();
+             K::Placed(b, Vec3(0.0f, 0.95f, 0.0f))->AddRoundedBox(Vec3(0.6f, 0.32f, 0.32f), 0.05f, 1);
              b.SetColor(Palette::enemyOrange);
-             b.PushTransform(Vec3(0.0f, 0.95f, 0.0f));
-             b.AddBox(Vec3(0.2f, 0.34f, 0.34f));
-             b.PopTransform();
+             K::Placed(b, Vec3(0.0f, 0.95f, 0.0f))->AddBox(Vec3(0.2f, 0.34f, 0.34f));
          }},
         {"Spear", Palette::shieldSteel, Palette::enemyRed,
          [](MeshBuilder& b) {
              Handle(b, 1.7f);
              b.SetColor(Palette::enemyRed);
-             b.PushTransform(Vec3(0.0f, 1.35f, 0.0f));
-             b.AddCylinder(0.07f, 0.08f, 6);
-             b.PopTransform();
+             K::Placed(b, Vec3(0.0f, 1.35f, 0.0f))->AddCylinder(0.07f, 0.08f, 6);
              b.SetColor(Palette::shieldSteel);
-             b.PushTransform(Vec3(0.0f, 1.4f, 0.0f));
-             b.AddCone(0.1f, 0.4f, 6);
-             b.PopTransform();
+             K::Placed(b, Vec3(0.0f, 1.4f, 0.0f))->AddCone(0.1f, 0.4f, 6);
          }},
     };
     return looks;
@@ -277,9 +259,7 @@ void RenderWeaponIcons() {
         auto mesh = K::Mesh("weapon/fist", [](MeshBuilder& b) {
             b.SetColor(Palette::skin);
             b.AddRoundedBox(Vec3(0.6f, 0.5f, 0.45f), 0.14f, 2);
-            b.PushTransform(Vec3(-0.34f, -0.05f, 0.1f));
-            b.AddRoundedBox(Vec3(0.16f, 0.3f, 0.2f), 0.06f, 1);
-            b.PopTransform();
+            K::Placed(b, Vec3(-0.34f, -0.05f, 0.1f))->AddRoundedBox(Vec3(0.16f, 0.3f, 0.2f), 0.06f, 1);
         });
         return K::Part("Fist", nullptr, mesh, Vec3(0.0f));
     }, style);
@@ -300,9 +280,7 @@ void RenderWeaponIcons() {
                                         [](MeshBuilder& b) {
                                             b.SetColor(Palette::pastelLemon);
                                             for (int i = 0; i < 2; ++i) {
-                                                b.PushTransform(Vec3(0.0f, 0.0f, 0.35f * i), Quaternion::Euler(90.0f, 0.0f, 0.0f));
-                                                b.AddCone(0.35f, 0.5f, 3);
-                                                b.PopTransform();
+                                                K::Placed(b, Vec3(0.0f, 0.0f, 0.35f * i), Quaternion::Euler(90.0f, 0.0f, 0.0f))->AddCone(0.35f, 0.5f, 3);
                                             }
                                         })},
         {BoosterType::SuperShield, shape("shield",
@@ -315,9 +293,7 @@ void RenderWeaponIcons() {
                                              b.SetColor(Palette::gold);
                                              b.AddRoundedBox(Vec3(0.7f, 0.5f, 0.5f), 0.1f, 1);
                                              b.SetColor(Palette::goldDark);
-                                             b.PushTransform(Vec3(0.0f, 0.35f, 0.0f));
-                                             b.AddCone(0.2f, 0.3f, 6);
-                                             b.PopTransform();
+                                             K::Placed(b, Vec3(0.0f, 0.35f, 0.0f))->AddCone(0.2f, 0.3f, 6);
                                          })},
         {BoosterType::SuperMagnet, shape("magnet",
                                          [](MeshBuilder& b) {

@@ -25,9 +25,7 @@ float Jitter(const Vec3& p, int seed) {
 }
 
 void Plank(MeshBuilder& b, const Vec3& at, const Vec3& size, const Vec3& euler = Vec3(0)) {
-    b.PushTransform(at, Quaternion::Euler(euler));
-    b.AddRoundedBox(size, 0.02f, 1);
-    b.PopTransform();
+    K::Placed(b, at, Quaternion::Euler(euler))->AddRoundedBox(size, 0.02f, 1);
 }
 } // namespace
 
@@ -41,9 +39,7 @@ GameObject* Props::Crate(Transform* parent) {
     auto mesh = K::Mesh(
         "prop/crate",
         [](MeshBuilder& b) {
-            b.PushTransform(Vec3(0, 0.5f, 0));
-            b.AddBox(Vec3(1.0f));
-            b.PopTransform();
+            K::Placed(b, Vec3(0, 0.5f, 0))->AddBox(Vec3(1.0f));
         },
         true);
     return K::Part("Crate", parent, mesh, Vec3(0), Vec3(0), material);
@@ -57,15 +53,11 @@ GameObject* Props::Barrel(Transform* parent) {
         if (b.detail() >= 0.5f) {
             b.SetColor(Palette::metal);
             for (float y : {0.2f, 0.8f}) {
-                b.PushTransform(Vec3(0, y, 0));
-                b.AddFrustum(0.43f, 0.43f, 0.07f, 10);
-                b.PopTransform();
+                K::Placed(b, Vec3(0, y, 0))->AddFrustum(0.43f, 0.43f, 0.07f, 10);
             }
         }
         b.SetColor(Palette::woodDark);
-        b.PushTransform(Vec3(0, 1.0f, 0));
-        b.AddCylinder(0.3f, 0.02f, 10);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, 1.0f, 0))->AddCylinder(0.3f, 0.02f, 10);
     });
     return K::Part("Barrel", parent, mesh, Vec3(0));
 }
@@ -86,9 +78,7 @@ GameObject* Props::Rock(int variant, Transform* parent) {
         });
         b.SetColor(Palette::grass);
         if (variant == 0 && b.detail() >= 0.5f) {
-            b.PushTransform(Vec3(0.1f, 0.58f, 0.05f), QuatIdentity, Vec3(1.0f, 0.3f, 1.0f));
-            b.AddIcosphere(0.25f, 0);
-            b.PopTransform();
+            K::Placed(b, Vec3(0.1f, 0.58f, 0.05f), QuatIdentity, Vec3(1.0f, 0.3f, 1.0f))->AddIcosphere(0.25f, 0);
         }
     });
     return K::Part("Rock", parent, mesh, Vec3(0));
@@ -105,17 +95,13 @@ GameObject* Props::Tree(int variant, Transform* parent) {
             const float sizes[4] = {0.75f, 0.5f, 0.5f, 0.45f};
             for (int i = 0; i < 4; ++i) {
                 b.SetColor(i % 2 ? Palette::leafLight : Palette::leaf);
-                b.PushTransform(lumps[i]);
-                b.AddIcosphere(sizes[i], 1);
-                b.PopTransform();
+                K::Placed(b, lumps[i])->AddIcosphere(sizes[i], 1);
             }
         } else {
             // Pine: stacked cones.
             for (int i = 0; i < 3; ++i) {
                 b.SetColor(i % 2 ? Palette::leaf : Palette::grassDark);
-                b.PushTransform(Vec3(0, 1.2f + 0.55f * i, 0));
-                b.AddCone(0.85f - 0.2f * i, 0.9f, 7);
-                b.PopTransform();
+                K::Placed(b, Vec3(0, 1.2f + 0.55f * i, 0))->AddCone(0.85f - 0.2f * i, 0.9f, 7);
             }
         }
     });
@@ -126,22 +112,16 @@ GameObject* Props::PalmTree(Transform* parent) {
     auto mesh = K::Mesh("prop/palm", [](MeshBuilder& b) {
         b.SetColor(Palette::wood);
         for (int i = 0; i < 5; ++i) {
-            b.PushTransform(Vec3(0.06f * i, 0.3f + 0.42f * i, 0), Quaternion::Euler(0, 0, -4.0f * i));
-            b.AddFrustum(0.17f - 0.015f * i, 0.14f - 0.015f * i, 0.44f, 6);
-            b.PopTransform();
+            K::Placed(b, Vec3(0.06f * i, 0.3f + 0.42f * i, 0), Quaternion::Euler(0, 0, -4.0f * i))->AddFrustum(0.17f - 0.015f * i, 0.14f - 0.015f * i, 0.44f, 6);
         }
         for (int i = 0; i < 6; ++i) {
             b.SetColor(i % 2 ? Palette::leaf : Palette::leafLight);
             b.PushTransform(Vec3(0.3f, 2.3f, 0), Quaternion::Euler(25, 60.0f * i, 0));
-            b.PushTransform(Vec3(0, 0, 0.55f), QuatIdentity, Vec3(0.35f, 0.06f, 1.2f));
-            b.AddIcosphere(0.5f, 1);
-            b.PopTransform();
+            K::Placed(b, Vec3(0, 0, 0.55f), QuatIdentity, Vec3(0.35f, 0.06f, 1.2f))->AddIcosphere(0.5f, 1);
             b.PopTransform();
         }
         b.SetColor(Palette::woodDark);
-        b.PushTransform(Vec3(0.3f, 2.2f, 0));
-        b.AddIcosphere(0.16f, 0);
-        b.PopTransform();
+        K::Placed(b, Vec3(0.3f, 2.2f, 0))->AddIcosphere(0.16f, 0);
     });
     return K::Part("PalmTree", parent, mesh, Vec3(0), Vec3(0), K::Foliage());
 }
@@ -151,16 +131,12 @@ GameObject* Props::Bush(Transform* parent) {
         const Vec3 lumps[3] = {{0, 0.35f, 0}, {0.35f, 0.25f, 0.1f}, {-0.3f, 0.28f, -0.05f}};
         for (int i = 0; i < 3; ++i) {
             b.SetColor(i == 0 ? Palette::leaf : Palette::leafLight);
-            b.PushTransform(lumps[i]);
-            b.AddIcosphere(i == 0 ? 0.42f : 0.3f, 1);
-            b.PopTransform();
+            K::Placed(b, lumps[i])->AddIcosphere(i == 0 ? 0.42f : 0.3f, 1);
         }
         b.SetColor(Palette::enemyRed);
         if (b.detail() < 0.5f) return;
         for (const Vec3& p : {Vec3(0.2f, 0.6f, 0.25f), Vec3(-0.25f, 0.45f, 0.28f), Vec3(0.45f, 0.35f, 0.25f)}) {
-            b.PushTransform(p);
-            b.AddIcosphere(0.05f, 0);
-            b.PopTransform();
+            K::Placed(b, p)->AddIcosphere(0.05f, 0);
         }
     });
     return K::Part("Bush", parent, mesh, Vec3(0), Vec3(0), K::Foliage());
@@ -169,20 +145,14 @@ GameObject* Props::Bush(Transform* parent) {
 GameObject* Props::Flower(const Color& petals, Transform* parent) {
     auto mesh = K::Mesh("prop/flower/" + K::Hex(petals), [&](MeshBuilder& b) {
         b.SetColor(Palette::grassDark);
-        b.PushTransform(Vec3(0, 0.2f, 0));
-        b.AddCylinder(0.025f, 0.4f, 4);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, 0.2f, 0))->AddCylinder(0.025f, 0.4f, 4);
         b.SetColor(petals);
         for (int i = 0; i < 5; ++i) {
             float a = 6.2831853f * i / 5;
-            b.PushTransform(Vec3(std::cos(a) * 0.09f, 0.42f, std::sin(a) * 0.09f), QuatIdentity, Vec3(1, 0.4f, 1));
-            b.AddIcosphere(0.07f, 0);
-            b.PopTransform();
+            K::Placed(b, Vec3(std::cos(a) * 0.09f, 0.42f, std::sin(a) * 0.09f), QuatIdentity, Vec3(1, 0.4f, 1))->AddIcosphere(0.07f, 0);
         }
         b.SetColor(Palette::bombYellow);
-        b.PushTransform(Vec3(0, 0.44f, 0));
-        b.AddIcosphere(0.05f, 0);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, 0.44f, 0))->AddIcosphere(0.05f, 0);
     });
     return K::Part("Flower", parent, mesh, Vec3(0), Vec3(0), K::Foliage());
 }
@@ -192,9 +162,7 @@ GameObject* Props::Fence(int sections, Transform* parent) {
     auto mesh = K::Mesh("prop/fence", [](MeshBuilder& b) {
         b.SetColor(Palette::wood);
         Plank(b, Vec3(0, 0.4f, 0), Vec3(0.14f, 0.8f, 0.14f));
-        b.PushTransform(Vec3(0, 0.85f, 0));
-        b.AddCone(0.1f, 0.12f, 4);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, 0.85f, 0))->AddCone(0.1f, 0.12f, 4);
         b.SetColor(Palette::woodDark * Color(1.2f, 1.2f, 1.2f, 1));
         for (float y : {0.3f, 0.6f}) Plank(b, Vec3(0.6f, y, 0), Vec3(1.2f, 0.1f, 0.06f));
     });
@@ -203,9 +171,7 @@ GameObject* Props::Fence(int sections, Transform* parent) {
     auto post = K::Mesh("prop/fence-end", [](MeshBuilder& b) {
         b.SetColor(Palette::wood);
         Plank(b, Vec3(0, 0.4f, 0), Vec3(0.14f, 0.8f, 0.14f));
-        b.PushTransform(Vec3(0, 0.85f, 0));
-        b.AddCone(0.1f, 0.12f, 4);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, 0.85f, 0))->AddCone(0.1f, 0.12f, 4);
     });
     K::Part("EndPost", root->transform(), post, Vec3(1.2f * sections, 0, 0));
     return root;
@@ -214,30 +180,20 @@ GameObject* Props::Fence(int sections, Transform* parent) {
 GameObject* Props::Cage(Transform* parent) {
     auto mesh = K::Mesh("prop/cage", [](MeshBuilder& b) {
         b.SetColor(Palette::woodDark);
-        b.PushTransform(Vec3(0, 0.1f, 0));
-        b.AddRoundedBox(Vec3(2.0f, 0.2f, 2.0f), 0.05f, 1);
-        b.PopTransform();
-        b.PushTransform(Vec3(0, 2.05f, 0));
-        b.AddRoundedBox(Vec3(2.1f, 0.18f, 2.1f), 0.05f, 1);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, 0.1f, 0))->AddRoundedBox(Vec3(2.0f, 0.2f, 2.0f), 0.05f, 1);
+        K::Placed(b, Vec3(0, 2.05f, 0))->AddRoundedBox(Vec3(2.1f, 0.18f, 2.1f), 0.05f, 1);
         b.SetColor(Palette::roofRed);
-        b.PushTransform(Vec3(0, 2.35f, 0), Quaternion::Euler(0, 45, 0));
-        b.AddCone(1.5f, 0.45f, 4);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, 2.35f, 0), Quaternion::Euler(0, 45, 0))->AddCone(1.5f, 0.45f, 4);
         b.SetColor(Palette::metal);
         for (int side = 0; side < 4; ++side) {
             for (int i = 0; i < 5; ++i) {
                 float t = -0.8f + 0.4f * i;
                 Vec3 at = side < 2 ? Vec3(t, 1.08f, side == 0 ? -0.9f : 0.9f) : Vec3(side == 2 ? -0.9f : 0.9f, 1.08f, t);
-                b.PushTransform(at);
-                b.AddCylinder(0.05f, 1.8f, 6);
-                b.PopTransform();
+                K::Placed(b, at)->AddCylinder(0.05f, 1.8f, 6);
             }
         }
         b.SetColor(Palette::gold);
-        b.PushTransform(Vec3(0, 1.1f, 0.93f));
-        b.AddRoundedBox(Vec3(0.22f, 0.28f, 0.08f), 0.03f, 1);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, 1.1f, 0.93f))->AddRoundedBox(Vec3(0.22f, 0.28f, 0.08f), 0.03f, 1);
     });
     return K::Part("Cage", parent, mesh, Vec3(0));
 }
@@ -245,9 +201,7 @@ GameObject* Props::Cage(Transform* parent) {
 GameObject* Props::Chest(Transform* parent) {
     auto base = K::Mesh("prop/chest-base", [](MeshBuilder& b) {
         b.SetColor(Palette::wood);
-        b.PushTransform(Vec3(0, 0.3f, 0));
-        b.AddRoundedBox(Vec3(1.1f, 0.6f, 0.75f), 0.05f, 1);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, 0.3f, 0))->AddRoundedBox(Vec3(1.1f, 0.6f, 0.75f), 0.05f, 1);
         b.SetColor(Palette::gold);
         for (float x : {-0.42f, 0.42f}) Plank(b, Vec3(x, 0.3f, 0), Vec3(0.1f, 0.62f, 0.77f));
         Plank(b, Vec3(0, 0.5f, 0.385f), Vec3(0.18f, 0.2f, 0.04f));
@@ -255,9 +209,7 @@ GameObject* Props::Chest(Transform* parent) {
     auto lid = K::Mesh("prop/chest-lid", [](MeshBuilder& b) {
         // Built from the hinge at the back top edge of the base.
         b.SetColor(Palette::wood);
-        b.PushTransform(Vec3(0, 0.14f, 0.375f));
-        b.AddRoundedBox(Vec3(1.12f, 0.3f, 0.78f), 0.12f, 2);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, 0.14f, 0.375f))->AddRoundedBox(Vec3(1.12f, 0.3f, 0.78f), 0.12f, 2);
         b.SetColor(Palette::gold);
         for (float x : {-0.42f, 0.42f}) Plank(b, Vec3(x, 0.15f, 0.375f), Vec3(0.1f, 0.32f, 0.8f));
     });
@@ -281,17 +233,11 @@ GameObject* Props::Coin(Transform* parent) {
 GameObject* Props::Food(Transform* parent) {
     auto mesh = K::Mesh("prop/apple", [](MeshBuilder& b) {
         b.SetColor(Palette::foodGreen);
-        b.PushTransform(Vec3(0, 0.25f, 0), QuatIdentity, Vec3(1, 0.9f, 1));
-        b.AddIcosphere(0.25f, 1);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, 0.25f, 0), QuatIdentity, Vec3(1, 0.9f, 1))->AddIcosphere(0.25f, 1);
         b.SetColor(Palette::woodDark);
-        b.PushTransform(Vec3(0, 0.5f, 0));
-        b.AddCylinder(0.025f, 0.12f, 4);
-        b.PopTransform();
+        K::Placed(b, Vec3(0, 0.5f, 0))->AddCylinder(0.025f, 0.12f, 4);
         b.SetColor(Palette::leaf);
-        b.PushTransform(Vec3(0.07f, 0.52f, 0), Quaternion::Euler(0, 0, -40), Vec3(1, 0.3f, 0.6f));
-        b.AddIcosphere(0.08f, 0);
-        b.PopTransform();
+        K::Placed(b, Vec3(0.07f, 0.52f, 0), Quaternion::Euler(0, 0, -40), Vec3(1, 0.3f, 0.6f))->AddIcosphere(0.08f, 0);
     });
     return K::Part("Food", parent, mesh, Vec3(0));
 }
