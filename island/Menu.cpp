@@ -1,5 +1,6 @@
 #include "island/Menu.h"
 
+#include "island/AnimalCreator.h"
 #include "island/Build.h"
 #include "island/CountdownManager.h"
 #include "island/FollowCharacterCamera.h"
@@ -14,6 +15,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 
@@ -53,16 +55,26 @@ void Menu::Start() {
     });
     if (petFoodPopup) petFoodPopup->Hide();
     if (buildPopup) buildPopup->Init();
+    if (showTutorial && TutorialOwed()) showTutorial(*this, false);
+}
+
+bool Menu::TutorialOwed() {
+    return engine::Prefs::GetInt(kTutorialKey, 0) == 0 && AnimalCreator::GetUnlockedAnimalQty() >= kTutorialAnimals;
 }
 
 void Menu::OnBuildButtonClicked() {
     if (!buildPopup || leaving_) return;
+    // The first press with four animals: the tutorial comes over the build screen (it points at a
+    // purchase, which must be on screen), once.
+    const bool first = TutorialOwed();
+    if (first) engine::Prefs::SetInt(kTutorialKey, 1);
     if (bottomBar) bottomBar->SetActive(false);
     if (hungerBar) hungerBar->SetActive(false);
     if (stick) stick->SetKeyboardControl(false);
     buildPopup->Show();
     if (camera) camera->Prevew();
     CountdownManager::SetHasNewBuildingCanUnlock(false);
+    if (first && showTutorial) showTutorial(*this, true);
 }
 
 void Menu::OnCloseBuildPopup() {

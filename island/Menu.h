@@ -16,6 +16,13 @@ namespace Nimbrel::Application::Screens {
 class Menu : public Nimbrel::Scripts::Application::Screen {
 public:
     static constexpr const char* kBackPlacement = "back_from_build";
+    /// 1 once the first build press with four or more animals showed the build tutorial.
+    static constexpr const char* kTutorialKey = "Show_Tutorial_Max_Point";
+    static constexpr int kTutorialAnimals = 4;
+    /// The build tutorial, drawn by the screens above the island (content sets it): called at the
+    /// start while it is owed, to point at BUILD, and on the first press with the build screen
+    /// open, to point at a purchase. Unset: no tutorial, the build screen opens as always.
+    static inline void (*showTutorial)(Menu& menu, bool buildOpen) = nullptr;
 
     engine::Ref<engine::Button> buttonBuild;
     engine::Ref<engine::Button> buttonBack;
@@ -37,6 +44,8 @@ public:
     void OnPetFoodButtonClicked();
     void OnClosePetFoodPopup();
     void OnFoodBought(FoodData* food);
+    /// Not shown yet and four or more animals owned.
+    static bool TutorialOwed();
 
 protected:
     void Awake() override;

@@ -23,6 +23,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
 #include "engine/tween/Tweening.h"
@@ -66,6 +67,8 @@ void MenuController::Start() {
     if (!canvasGroup) canvasGroup = GetComponent<CanvasGroup>();
     if (playButton) playButton->onClick.AddListener(Delegate<void()>::Bind(this, &MenuController::HideAllUI));
     if (levelLabel) levelLabel->SetText("Level " + std::to_string(DataController::CurrentLevelDisplay() + 1));
+    if (topPanel) topRest_ = topPanel->anchoredPosition();
+    if (bottomPanel) bottomRest_ = bottomPanel->anchoredPosition();
 
     const int display = DataController::CurrentLevelDisplay();
     // Straight into the fight (the pause's restart): no tutorial and no popup in between; they
@@ -139,8 +142,7 @@ void MenuController::ShowPet() {
         if (!screen) return;
         screen->onClosed.AddListener(Delegate<void()>::Bind(this, &MenuController::HidePet));
     }
-    Show(Ref<GameObject>(topPanel ? topPanel->gameObject() : nullptr), false);
-    Show(Ref<GameObject>(bottomPanel ? bottomPanel->gameObject() : nullptr), false);
+    ShowMainPanels(false);
     screen->Show(PetScreen::Pets);
     // Short of coins with a few animals to feed and merge: once a run, the gifts over the screen.
     if (CoinHolder::Coin() < kPetOfferCoins && GetTotalPetUnlockedQty() > kPetOfferAnimals &&
@@ -151,8 +153,7 @@ void MenuController::ShowPet() {
 }
 
 void MenuController::HidePet() {
-    Show(Ref<GameObject>(topPanel ? topPanel->gameObject() : nullptr), true);
-    Show(Ref<GameObject>(bottomPanel ? bottomPanel->gameObject() : nullptr), true);
+    AnimatePanelsIn();
     ShowButton();
 }
 
@@ -161,8 +162,31 @@ void MenuController::SetTrigger(const char* name) {
 }
 
 void MenuController::ShowMainPanels(bool show) {
-    if (topPanel) topPanel->gameObject()->SetActive(show);
-    if (bottomPanel) bottomPanel->gameObject()->SetActive(show);
+    panelsIn_.Kill();
+    if (topPanel) {
+        topPanel->SetAnchoredPosition(topRest_);
+        topPanel->gameObject()->SetActive(show);
+    }
+    if (bottomPanel) {
+        bottomPanel->SetAnchoredPosition(bottomRest_);
+        bottomPanel->gameObject()->SetActive(show);
+    }
+}
+
+void MenuController::AnimatePanelsIn() {
+    ShowMainPanels(true);
+    if (!topPanel && !bottomPanel) return;
+    // Active (and pressable) at once, so a press never waits for the show; the bot waits for it.
+    panelsIn_ = Tweens::Sequence();
+    if (topPanel) {
+        topPanel->SetAnchoredPosition({topRest_.x, topRest_.y + kSlide});
+        panelsIn_.Insert(0.0f, DOAnchorPosY(topPanel.get(), topRest_.y, kPanelsInSeconds).SetEase(Ease::OutBack));
+    }
+    if (bottomPanel) {
+        bottomPanel->SetAnchoredPosition({bottomRest_.x, bottomRest_.y - kSlide});
+        panelsIn_.Insert(0.0f, DOAnchorPosY(bottomPanel.get(), bottomRest_.y, kPanelsInSeconds).SetEase(Ease::OutBack));
+    }
+    panelsIn_.SetUpdate(true).SetLink(this);
 }
 
 void MenuController::ShowPopupLevelUp() {
@@ -173,6 +197,10 @@ void MenuController::ShowPopupLevelUp() {
     Show(noti, false); // seen
     ShowMainPanels(false);
     Show(levelUpPopup, true);
+    if (auto* group = levelUpPopup ? levelUpPopup->GetComponent<CanvasGroup>() : nullptr) {
+        group->SetAlpha(0.0f);
+        DOFade(group, 1.0f, kPopupInSeconds).SetUpdate(true).SetLink(levelUpPopup.get());
+    }
     if (playerStatsPopup) playerStatsPopup->ShowStats();
 }
 
@@ -182,7 +210,7 @@ void MenuController::HidePopupLevelUp() {
     SetTrigger("CloseLevelUp");
     if (playerStatsPopup) playerStatsPopup->HideAll();
     Show(levelUpPopup, false);
-    ShowMainPanels(true);
+    AnimatePanelsIn();
     ShowButton();
 }
 
@@ -200,7 +228,7 @@ void MenuController::HidePopupOutfit() {
     Show(outfitCam, false);
     SetTrigger("CloseOutfit");
     if (outfitPopup) outfitPopup->HidePopup();
-    ShowMainPanels(true);
+    AnimatePanelsIn();
 }
 
 void MenuController::Play() {
@@ -215,6 +243,7 @@ void MenuController::HideAllUI() {
     if (hiding_ || done_) return;
     hiding_ = true;
     StopTutorials();
+    ShowMainPanels(true); // from where they rest, even mid-slide
     SetTrigger("HideAll");
     if (playButton) playButton->SetInteractable(false);
     // Unscaled: the hand-over must finish even if something left the game frozen.
@@ -301,9 +330,24 @@ Routine MenuController::ShowTutorials(Ref<MenuController> self) {
     co_await EndOfFrame();
     // The list is read again at every step: the pet list and the lab splice their steps in meanwhile.
     for (size_t i = 0; self && i < self->tutorials.size(); ++i) {
+        Tutorials step = self->tutorials[i];
+        if (step.find && !step.button && !step.toggle) {
+            // A control of a screen made meanwhile: found now, and given a moment to show.
+            float waited = 0.0f;
+            Component* c = step.find();
+            while (self && c && !c->gameObject()->activeInHierarchy() && waited < kFindWaitSeconds) {
+                co_await NextFrame();
+                waited += Time::unscaledDeltaTime();
+                c = step.find();
+            }
+            if (!self) break;
+            if (c && c->gameObject()->activeInHierarchy()) {
+                step.button = dynamic_cast<Button*>(c);
+                step.toggle = dynamic_cast<Toggle*>(c);
+            }
+        }
         TutorialsButton* overlay = TutorialsButton::Existing();
         if (!overlay) break;
-        const Tutorials step = self->tutorials[i];
         if (!step.button && !step.toggle) {
             Log::Warning("tutorial step {}: its control is gone; skipped", i);
             continue;

@@ -4,7 +4,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/tween/Sequence.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,14 @@ public:
         engine::Ref<engine::Toggle> toggle; ///< used when `button` is empty
         float delay = 0.0f;                 ///< seconds after the step is done
         engine::Ref<engine::Component> camera; ///< of a camera-space canvas; empty: overlay
-        std::string text;
+        std::string text; ///< "{press}" names the input in use (HintText)
+        /// For a control that exists only once its screen is built (the pet screen is made on
+        /// first use): asked when the step comes up, a Button or a Toggle; null skips the step.
+        std::function<engine::Component*()> find;
     };
+    /// How long a found control may stay hidden (the lab's claim shows after its show) before
+    /// its step is skipped, seconds.
+    static constexpr float kFindWaitSeconds = 4.0f;
 
     static inline engine::Ref<MenuController> Manager;
     /// Length of the hide animation, seconds of unscaled time.
@@ -46,6 +54,12 @@ public:
     /// Set before reloading the scene to go straight into the fight (the pause's restart): the
     /// next menu hides itself as it starts, as if PLAY were pressed. Read once.
     static inline bool startOnLoad = false;
+    /// The hybrid the merge tutorial makes; it is offered until this species is owned.
+    static constexpr const char* kMergeHybrid = "tiger_x_peacock";
+    /// The panels' slide back from the edges after a popup or the pet screen, and the stats
+    /// popup's fade in, seconds of unscaled time.
+    static constexpr float kPanelsInSeconds = 0.3f;
+    static constexpr float kPopupInSeconds = 0.2f;
     /// Scene fades, seconds each way.
     static constexpr float kFadeSeconds = 1.0f;
 
@@ -98,6 +112,8 @@ public:
     /// onHideAllDone fires once and the menu's object goes.
     void DisableUI();
     bool isHiding() const { return hiding_; }
+    /// The panels are sliding back in (their buttons move under the finger).
+    bool isAnimating() const { return panelsIn_.IsActive(); }
 
     void ShowPopupLevelUp();
     void HidePopupLevelUp();
@@ -127,6 +143,10 @@ private:
     static engine::Routine ShowTutorials(engine::Ref<MenuController> self);
     void SetTrigger(const char* name);
     void ShowMainPanels(bool show);
+    /// The panels come back from the edges they left by (animated) or go at once.
+    void AnimatePanelsIn();
+    engine::Vec2 topRest_{}, bottomRest_{};
+    engine::Sequence panelsIn_{};
     bool hiding_ = false;
     bool done_ = false;
     bool isCompleteTutorials = false;

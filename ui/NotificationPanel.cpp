@@ -1,5 +1,7 @@
 #include "ui/NotificationPanel.h"
 
+#include "ui/HintText.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -13,6 +15,17 @@ NotificationPanel* NotificationPanel::Init(std::function<void()> onClose, const 
         close->onClick.RemoveAllListeners();
         if (onClose) close->onClick += [cb = std::move(onClose)] { cb(); };
     }
-    if (text) text->SetText(mess);
+    message_ = mess;
+    Render();
     return this;
+}
+
+void NotificationPanel::Update() {
+    if (Input::lastDevice() != device_ || Input::lastPointerIsTouch() != touch_) Render();
+}
+
+void NotificationPanel::Render() {
+    device_ = Input::lastDevice();
+    touch_ = Input::lastPointerIsTouch();
+    if (text) text->SetText(HintText::Format(message_, device_, touch_));
 }

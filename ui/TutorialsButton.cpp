@@ -7,6 +7,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -141,6 +142,7 @@ void TutorialsButton::CloneButton(Button* target, std::function<void()> onClick,
     if (!mess.empty()) ShowPanel(mess, at);
     else HidePanel();
     if (auto* b = copy->GetComponent<Button>()) {
+        b->SetShortcut(Input::Action::Submit); // Enter and A press the copy as they press the frame
         Ref<TutorialsButton> self = this;
         b->onClick.AddListener([self, cb = std::move(onClick)] {
             if (self) self->HidePanel();

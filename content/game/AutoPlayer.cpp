@@ -309,12 +309,8 @@ void AutoPlayer::OnEndOfFrame() {
     if (holding_) Release();
     // The loading overlay takes every touch: wait for it to go, as a player would.
     if (!Object::FindObjectsOfType<Nimbrel::Application::Screens::Loading>().empty()) return;
-    // An offer over the island or the menu first; then the island's visit or the menu's business.
-    if (HandleSpecialOffer()) return;
-    if (AutoIsland::OnIsland()) {
-        VisitIsland();
-        return;
-    }
+    // The menu's panels slide back after a screen closes: tap them once they rest.
+    if (const MenuController* menu = MenuController::Manager.get(); menu && menu->isAnimating()) return;
     if (HandleMenuTutorial() || HandleOutfitOffer()) return;
     Press();
 }
@@ -614,7 +610,9 @@ void AutoPlayer::VisitIsland() {
 
 bool AutoPlayer::HandleMenuTutorial() {
     TutorialsButton* overlay = TutorialsButton::Existing();
-    if (!overlay || !overlay->gameObject()->activeInHierarchy()) return false;
+    const MenuController* menu = MenuController::Manager.get();
+    if (!overlay || !overlay->gameObject()->activeInHierarchy())
+        return menu && menu->isShowTutorials; // between steps: the next one comes (or is skipped)
     if (tapCooldown_ > 0) return true;
     tapCooldown_ = kTapFrames;
     const Button* close = overlay->notificationPanel ? overlay->notificationPanel->close.get() : nullptr;

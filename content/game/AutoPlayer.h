@@ -85,7 +85,8 @@ private:
     /// With a weapon in hand: walks to the enemy holding, lets go within reach to swing.
     void Swing(::Character* hero, float dist, const engine::Vec3& dir);
     bool TutorialOpen() const;
-    /// The menu's tutorial overlay: follows its steps, or every third menu closes it.
+    /// The tutorial overlay: follows its steps (waiting out the gaps between them), or every third
+    /// menu closes it.
     bool HandleMenuTutorial();
     /// The new-outfit offer: claims it with the video, or leaves it when no video comes.
     bool HandleOutfitOffer();

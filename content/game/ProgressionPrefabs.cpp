@@ -26,6 +26,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -126,6 +127,7 @@ GameObject* BuildStats() {
     RectTransform* root = canvas->rectTransform();
     Image* dim = root->gameObject()->AddComponent<Image>();
     dim->SetColor({0, 0, 0, 0}); // takes the touches meant for the menu under it
+    root->gameObject()->AddComponent<CanvasGroup>(); // the menu fades the screen in
 
     auto* popup = root->gameObject()->AddComponent<PlayerStatsPopup>();
     auto* upgrades = root->gameObject()->AddComponent<UpgradeStatsUI>();

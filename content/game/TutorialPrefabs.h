@@ -5,10 +5,10 @@ class MenuController;
 namespace content {
 
 /// "UI/TutorialsClick": the tutorial overlay (dim, frame, hand, speech panel), over the menu and
-/// its screens.
+/// its screens; and the island's build tutorial drawn on it.
 void RegisterTutorialPrefabs();
-/// The menu's first-time sequences. The stats one is authored; the pet and merge ones stay empty
-/// (and so never start) until the pet book and the lab are in the menu.
+/// The menu's first-time sequences: pets (second menu), merge (third, until the first hybrid),
+/// stats (fourth).
 void AuthorMenuTutorials(MenuController* menu);
 
 } // namespace content

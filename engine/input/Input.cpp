@@ -70,6 +70,7 @@ struct State {
     int listener = 0;
     bool padSubsystem = false;
     Input::Device lastDevice = Input::Device::Pointer;
+    bool lastTouch = false;
     bool live = true;
     std::array<int, 2> usedAction{-1, -1}; ///< frame each action was last taken by a shortcut
     Input::EventTap tap;
@@ -414,6 +415,7 @@ void Input::ReleaseAll() {
 }
 
 Input::Device Input::lastDevice() { return S.lastDevice; }
+bool Input::lastPointerIsTouch() { return S.lastTouch; }
 
 void Input::HandleEvent(const SDL_Event& e) {
     if (S.tap) S.tap(e);
@@ -436,7 +438,10 @@ void Input::HandleEvent(const SDL_Event& e) {
         if (b < 0) break;
         S.mouse = FromPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (down) S.lastDevice = Device::Pointer;
+        if (down) {
+            S.lastDevice = Device::Pointer;
+            S.lastTouch = false;
+        }
         if (down) Press(S.buttons[b]);
         else Release(S.buttons[b]);
         if (b == 0) {
@@ -467,6 +472,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         if (id == kMouseFinger) id = INT64_MIN; // keep clear of the mouse's slot
         if (e.type == SDL_FINGERDOWN) {
             S.lastDevice = Device::Pointer;
+            S.lastTouch = true;
             BeginTouch(id, pos, e.tfinger.pressure, false);
             if (!S.primaryFinger && !S.buttons[0].held) {
                 S.primaryFinger = true;

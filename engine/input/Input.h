@@ -83,6 +83,8 @@ public:
     /// What the player last used: a press, touch or stick move changes it; hints name its controls.
     enum class Device { Pointer, Keyboard, Gamepad };
     static Device lastDevice();
+    /// Whether the last pointer press was a finger (else the mouse): hints say tap or click.
+    static bool lastPointerIsTouch();
 
     /// Applies one SDL event now, stamped with the current frame.
     static void HandleEvent(const SDL_Event& e);

@@ -14,6 +14,8 @@
 #include "progression/CoinHolder.h"
 #include "ui/BoosterList.h"
 #include "ui/MenuController.h"
+#include "ui/NotificationPanel.h"
+#include "ui/TutorialsButton.h"
 #include "ui/UIManager.h"
 #include "tests/content/game/GameTest.h"
 
@@ -96,6 +98,11 @@ TEST_F(MenuFlowTest, ChooseMergeFindAndKeepAfterARestart) {
     Load();
     MenuController* menu = MenuController::Manager.get();
     ASSERT_NE(menu, nullptr);
+    // The lab's tutorial comes at this level; this road is the player's own (menu_tutorials_test
+    // walks the tutorial's), so its hint is closed first.
+    ASSERT_TRUE(menu->isShowTutorials);
+    Tap(TutorialsButton::Existing()->notificationPanel->close.get());
+    EXPECT_FALSE(menu->isShowTutorials);
     EXPECT_EQ(menu->GetTotalPetUnlockedQty(), 2);
     ASSERT_TRUE(Shown(menu->petdexButton->GetComponent<Button>()));
     Tap(menu->petdexButton->GetComponent<Button>());

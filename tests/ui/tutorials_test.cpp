@@ -1,4 +1,5 @@
 // The tutorial overlay and the menu's first-time sequences.
+#include "ui/HintText.h"
 #include "ui/MenuController.h"
 #include "ui/NotificationPanel.h"
 #include "ui/TutorialsButton.h"
@@ -12,7 +13,9 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Prefs.h"
+#include "engine/input/InputInjector.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 #include <string>
 
@@ -200,6 +203,90 @@ TEST_F(TutorialsTest, TheStatsScreenOpensItselfAfterALossFromTheFifthMenu) {
         EXPECT_EQ(Prefs::GetInt("is_play_again"), c.keyAfter);
         Close(menu);
     }
+}
+
+TEST(HintTextTest, TheHintNamesTheInputInUse) {
+    using D = Input::Device;
+    struct Case {
+        const char* text;
+        D device;
+        bool touch;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Open PETS: {press}!", D::Pointer, true, "Open PETS: tap it!"},
+        {"Open PETS: {press}!", D::Pointer, false, "Open PETS: click it!"},
+        {"Open PETS: {press}!", D::Keyboard, true, "Open PETS: press Enter!"},
+        {"Open PETS: {press}!", D::Gamepad, false, "Open PETS: press A!"},
+        {"{press}, then {press}", D::Keyboard, false, "press Enter, then press Enter"},
+        {"No verb here", D::Gamepad, false, "No verb here"},
+        {"{press", D::Pointer, true, "{press"},
+        {"", D::Pointer, true, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HintText::Format(c.text, c.device, c.touch), c.shown) << c.text;
+}
+
+TEST_F(TutorialsTest, TheSpeechPanelFollowsTheInputWhileShown) {
+    MenuController* menu = Menu(5);
+    int pressed = 0;
+    MenuController::Tutorials step;
+    step.button = Target("A", {0, 300}, pressed);
+    step.text = "Press A: {press}!";
+    menu->StartTutorials({step});
+    Step(2);
+    const Text* text = TutorialsButton::Existing()->notificationPanel->text.get();
+    struct Use {
+        const char* name;
+        std::function<void()> act;
+        const char* shown;
+    };
+    const Use uses[] = {
+        {"a key", [] { InputInjector::KeyPress(KeyCode::LeftShift); }, "Press A: press Enter!"},
+        {"a finger", [] {
+             InputInjector::TouchDown(7, {5, 5});
+             InputInjector::TouchUp(7, {5, 5});
+         }, "Press A: tap it!"},
+        {"the pad", [] { InputInjector::GamepadButton(3, true); }, "Press A: press A!"},
+        {"the mouse", [] { InputInjector::Tap({5, 5}); }, "Press A: click it!"},
+    };
+    for (const Use& u : uses) {
+        SCOPED_TRACE(u.name);
+        u.act();
+        Step(3);
+        EXPECT_EQ(text->text(), u.shown);
+    }
+    InputInjector::GamepadButton(3, false);
+    EXPECT_EQ(pressed, 0) << "none of them reached the framed control";
+    Close(menu);
+}
+
+TEST_F(TutorialsTest, PanelsSlideBackAfterAScreenAndRestWhereTheyStarted) {
+    MenuController* menu = Menu(5);
+    RectTransform* top = menu->topPanel.get();
+    RectTransform* bottom = menu->bottomPanel.get();
+    const Vec2 topRest = top->anchoredPosition(), bottomRest = bottom->anchoredPosition();
+    menu->ShowPopupLevelUp();
+    EXPECT_FALSE(top->gameObject()->activeSelf()) << "the screen takes the menu's place at once";
+    StepSeconds(0.2f);
+    menu->HidePopupLevelUp();
+    EXPECT_TRUE(top->gameObject()->activeSelf() && menu->playButton->interactable()) << "pressable while it slides";
+    EXPECT_TRUE(menu->isAnimating());
+    Step(3);
+    EXPECT_GT(top->anchoredPosition().y, topRest.y) << "coming down from the top edge";
+    EXPECT_LT(bottom->anchoredPosition().y, bottomRest.y) << "coming up from the bottom edge";
+    StepSeconds(MenuController::kPanelsInSeconds + 0.1f);
+    EXPECT_FALSE(menu->isAnimating());
+    EXPECT_NEAR(top->anchoredPosition().y, topRest.y, 0.01f);
+    EXPECT_NEAR(bottom->anchoredPosition().y, bottomRest.y, 0.01f);
+
+    // PLAY mid-slide hides from where the panels rest, so the next menu finds them there too.
+    menu->ShowPopupOutfit();
+    menu->HidePopupOutfit();
+    Step(3);
+    menu->HideAllUI();
+    StepSeconds(MenuController::kHideSeconds + 0.1f);
+    EXPECT_NEAR(top->anchoredPosition().y, topRest.y + 700.0f, 0.5f) << "no leftover of the slide";
+    Close(menu);
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 #include "tests/content/game/GameTest.h"
 
 #include "foundation/IndicatorManager.h"
+}
+
+#include "foundation/Model.h"
+
 #include "island/AnimalCreator.h"
 #include "island/Build.h"
 #include "island/CountdownManager.h"
@@ -24,6 +28,11 @@
 #include "persistence/DataController.h"
 #include "progression/CoinHolder.h"
 #include "ui/Loading.h"
+}
+
+#include "progression/OutfitCollection.h"
+#include "progression/OutfitManager.h"
+#include "ui/TutorialsButton.h"
 
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -31,11 +40,13 @@
 #include "engine/platform/Prefs.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
 using gametest::Shown;
 using IslandMenu = Nimbrel::Application::Screens::Menu;
+using Nimbrel::Application::Manager::OutfitManager;
 
 namespace {
 
@@ -292,4 +303,77 @@ TEST_F(IslandTest, EveryLevelOfTheCatalogueHasItsModel) {
             EXPECT_NE(go->GetComponent<MapObject>(), nullptr);
             Object::DestroyImmediate(go);
         }
+}
+
+TEST_F(IslandTest, TheFirstBuildWithFourAnimalsIsWalkedToAPurchaseOnce) {
+    struct Case {
+        int animals;
+        bool walked;
+    };
+    const char* species[] = {"cat", "dog", "pig", "cow"};
+    for (const Case c : {Case{3, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.animals);
+        Prefs::DeleteKey(IslandMenu::kTutorialKey);
+        for (int i = 0; i < c.animals; ++i) DataController::AddTotalAnimal(species[i]);
+        CoinHolder::SetCoin(400);
+        ASSERT_TRUE(GoToIsland());
+        Step(2);
+        IslandMenu* menu = Menu();
+        TutorialsButton* overlay = TutorialsButton::Existing();
+        const bool up = overlay && overlay->gameObject()->activeInHierarchy();
+        ASSERT_EQ(up, c.walked) << "the tutorial points at BUILD from the start";
+        if (!c.walked) {
+            menu->buttonBuild->onClick.Invoke();
+            StepSeconds(1.0f);
+            EXPECT_TRUE(Build::instance->isShown());
+            EXPECT_FALSE(TutorialsButton::Existing() && TutorialsButton::Existing()->gameObject()->activeInHierarchy());
+            EXPECT_EQ(Prefs::GetInt(IslandMenu::kTutorialKey, 0), 0) << "still owed for the fourth animal";
+            Build::instance->closeUnder->GetComponentInChildren<Button>()->onClick.Invoke();
+            menu->buttonBack->onClick.Invoke();
+            ASSERT_TRUE(StepUntil([] { return MenuController::Manager && SceneManager::GetActiveScene().name() == "Gameplay"; }, 20.0f));
+            continue;
+        }
+        auto centre = [](const Component* x) { return x->gameObject()->GetComponent<RectTransform>()->ScreenCentre(); };
+        EXPECT_NEAR(centre(overlay->rectTransform.get()).x, centre(menu->buttonBuild.get()).x, 2.0f);
+        overlay->button->onClick.Invoke(); // pressed through the frame
+        Step(2);
+        EXPECT_TRUE(Build::instance->isShown()) << "the frame's press is BUILD's";
+        EXPECT_EQ(Prefs::GetInt(IslandMenu::kTutorialKey, 0), 1);
+        StepSeconds(0.6f);
+        ASSERT_TRUE(overlay->gameObject()->activeInHierarchy()) << "then a purchase is framed";
+        MapObjectCellView* well = Cell("Well");
+        ASSERT_NE(well, nullptr);
+        EXPECT_NEAR(centre(overlay->rectTransform.get()).y, centre(well->buttonLevelUpByCoin.get()).y, 2.0f)
+            << "the one the wallet pays for";
+        overlay->button->onClick.Invoke();
+        Step(2);
+        EXPECT_EQ(CoinHolder::Coin(), 400 - 360) << "the frame bought it";
+        EXPECT_TRUE(well->data->IsWaiting());
+        EXPECT_FALSE(overlay->gameObject()->activeInHierarchy());
+
+        // Every later visit and press: the build screen alone.
+        SceneManager::LoadSceneImmediate("Idle");
+        Step(3);
+        EXPECT_FALSE(TutorialsButton::Existing() && TutorialsButton::Existing()->gameObject()->activeInHierarchy());
+        Menu()->buttonBuild->onClick.Invoke();
+        StepSeconds(1.0f);
+        EXPECT_TRUE(Build::instance->isShown());
+        EXPECT_FALSE(TutorialsButton::Existing() && TutorialsButton::Existing()->gameObject()->activeInHierarchy());
+    }
+}
+
+TEST_F(IslandTest, TheKeeperWearsTheWornOutfit) {
+    OutfitManager::Initialize();
+    const auto& outfits = OutfitManager::GetOutfitCollection()->outfitDatas;
+    ASSERT_GT(outfits.size(), 2u);
+    const auto& worn = outfits[2];
+    worn.Unlock();
+    OutfitManager::Wear(worn);
+    ASSERT_TRUE(GoToIsland());
+    Step(2);
+    IdleCharacter* keeper = IdleCharacter::instance.get();
+    ASSERT_TRUE(keeper && keeper->characterModel);
+    GameObject* reference = Object::Instantiate(worn.outfitObject);
+    EXPECT_EQ(keeper->characterModel->gameObject()->name(), reference->name()) << worn.name;
+    Object::Destroy(reference);
 }
