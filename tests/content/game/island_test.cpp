@@ -374,6 +374,9 @@ TEST_F(IslandTest, TheKeeperWearsTheWornOutfit) {
     IdleCharacter* keeper = IdleCharacter::instance.get();
     ASSERT_TRUE(keeper && keeper->characterModel);
     GameObject* reference = Object::Instantiate(worn.outfitObject);
+    GameObject* plain = Object::Instantiate(outfits[0].outfitObject);
+    ASSERT_NE(reference->name(), plain->name()) << "each outfit's model carries its own name";
     EXPECT_EQ(keeper->characterModel->gameObject()->name(), reference->name()) << worn.name;
     Object::Destroy(reference);
+    Object::Destroy(plain);
 }
