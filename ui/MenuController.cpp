@@ -161,16 +161,16 @@ void MenuController::SetTrigger(const char* name) {
     if (animator) animator->SetTrigger(name);
 }
 
-void MenuController::ShowMainPanels(bool show) {
+void MenuController::RestPanels() {
     panelsIn_.Kill();
-    if (topPanel) {
-        topPanel->SetAnchoredPosition(topRest_);
-        topPanel->gameObject()->SetActive(show);
-    }
-    if (bottomPanel) {
-        bottomPanel->SetAnchoredPosition(bottomRest_);
-        bottomPanel->gameObject()->SetActive(show);
-    }
+    if (topPanel) topPanel->SetAnchoredPosition(topRest_);
+    if (bottomPanel) bottomPanel->SetAnchoredPosition(bottomRest_);
+}
+
+void MenuController::ShowMainPanels(bool show) {
+    RestPanels();
+    if (topPanel) topPanel->gameObject()->SetActive(show);
+    if (bottomPanel) bottomPanel->gameObject()->SetActive(show);
 }
 
 void MenuController::AnimatePanelsIn() {
@@ -243,7 +243,7 @@ void MenuController::HideAllUI() {
     if (hiding_ || done_) return;
     hiding_ = true;
     StopTutorials();
-    ShowMainPanels(true); // from where they rest, even mid-slide
+    RestPanels(); // slide off from where they rest, even mid-slide
     SetTrigger("HideAll");
     if (playButton) playButton->SetInteractable(false);
     // Unscaled: the hand-over must finish even if something left the game frozen.

@@ -143,8 +143,10 @@ private:
     static engine::Routine ShowTutorials(engine::Ref<MenuController> self);
     void SetTrigger(const char* name);
     void ShowMainPanels(bool show);
-    /// The panels come back from the edges they left by (animated) or go at once.
+    /// The panels come back from the edges they left by, pressable at once.
     void AnimatePanelsIn();
+    /// Stops their slide and puts them where they rest.
+    void RestPanels();
     engine::Vec2 topRest_{}, bottomRest_{};
     engine::Sequence panelsIn_{};
     bool hiding_ = false;
