@@ -58,8 +58,7 @@ void AnimalsList::Init() {
             group_.clear();
         }
     }
-    // The menu's first-pet tutorial step (the first entry of page 0) joins here with the menu's
-    // tutorial sequences.
+    // The menu's pet tutorial finds the first entry of page 0 itself when its step comes up.
     swipeControl->GotoPage(petPage_);
 }
 

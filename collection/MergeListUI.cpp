@@ -65,8 +65,7 @@ void MergeListUI::Build() {
         });
         itemMergeUis.emplace_back(cell);
     }
-    // The menu's merge tutorial steps (the toggles of cells 0 and 1) join here with the menu's
-    // tutorial sequences.
+    // The menu's merge tutorial finds the two parents' cells itself when their steps come up.
     uiPrefabs->SetActive(false);
     if (auto* grid = contentUp->gameObject()->GetComponent<Page>()) grid->SortChild();
 }

@@ -328,7 +328,7 @@ Routine MenuController::ShowTutorials(Ref<MenuController> self) {
             if (self) self->StopTutorials();
         };
     co_await EndOfFrame();
-    // The list is read again at every step: the pet list and the lab splice their steps in meanwhile.
+    // The list is read again at every step, so steps inserted meanwhile (AddTutorialsAt) are played.
     for (size_t i = 0; self && i < self->tutorials.size(); ++i) {
         Tutorials step = self->tutorials[i];
         if (step.find && !step.button && !step.toggle) {
