@@ -309,6 +309,12 @@ void AutoPlayer::OnEndOfFrame() {
     if (holding_) Release();
     // The loading overlay takes every touch: wait for it to go, as a player would.
     if (!Object::FindObjectsOfType<Nimbrel::Application::Screens::Loading>().empty()) return;
+    // An offer over the island or the menu first; then the island's visit or the menu's business.
+    if (HandleSpecialOffer()) return;
+    if (AutoIsland::OnIsland()) {
+        VisitIsland();
+        return;
+    }
     // The menu's panels slide back after a screen closes: tap them once they rest.
     if (const MenuController* menu = MenuController::Manager.get(); menu && menu->isAnimating()) return;
     if (HandleMenuTutorial() || HandleOutfitOffer()) return;
