@@ -313,6 +313,9 @@ TEST_F(HudMenuTest, EntryButtonsFollowLevelsAndOutfits) {
     }
     for (const char* screen : {"UI/Pet Book", "UI/Build"})
         Prefab::Register(screen, [] { return GameObject::Create("Screen"); });
+    // The first-time pet and merge sequences show their own copy of PETS: done here.
+    DataController::SetIsShowTutorialsPet(true);
+    Prefs::SetInt("animals_unlock_tiger_x_peacock", 1);
     struct Case {
         int display;
         int outfits;

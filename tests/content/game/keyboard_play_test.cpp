@@ -2,6 +2,7 @@
 // walk and charge (the first of them also closes the tutorial), letting go dashes, Enter presses next.
 #include "tests/content/game/GameTest.h"
 #include "ui/BoosterList.h"
+#include "ui/TutorialsButton.h"
 #include "ui/WinPanel.h"
 #include "persistence/DataController.h"
 
@@ -38,6 +39,16 @@ TEST_F(KeyboardPlayTest, ANewPlayerWinsLevelOneAndStartsLevelTwoWithKeysOnly) {
     Step(); // the new scene's objects start on the frame after its load
     EXPECT_EQ(MenuController::Manager->levelLabel->text(), "Level 2");
     StepSeconds(1.0f); // the fade-in covers the menu and takes keys as it takes touches
+
+    // The second menu walks a new player to the pet screen; Escape closes the hint.
+    auto hintUp = [] {
+        const TutorialsButton* t = TutorialsButton::Existing();
+        return t && t->gameObject()->activeInHierarchy();
+    };
+    ASSERT_TRUE(StepUntil(hintUp, 3.0f)) << "the second menu shows the pet tutorial";
+    Press(KeyCode::Escape);
+    Step(5);
+    EXPECT_FALSE(hintUp()) << "Escape closes the tutorial";
 
     Press(KeyCode::Return);
     // From the second fight on the booster wheel comes first: Escape declines it.
