@@ -3,8 +3,6 @@
 #include "tests/content/game/GameTest.h"
 
 #include "foundation/IndicatorManager.h"
-}
-
 #include "foundation/Model.h"
 
 #include "island/AnimalCreator.h"
@@ -28,7 +26,6 @@
 #include "persistence/DataController.h"
 #include "progression/CoinHolder.h"
 #include "ui/Loading.h"
-}
 
 #include "progression/OutfitCollection.h"
 #include "progression/OutfitManager.h"
