@@ -154,8 +154,8 @@ TEST_F(KeysWalkTest, EveryMenuScreenOpensPressesAndClosesWithKeysAlone) {
 }
 
 TEST_F(KeysWalkTest, PetCellsTabsAndLabCellsAreReachedAndPressedByKeys) {
-    DataController::SetCurrentLevel(2);
-    DataController::SetCurrentLevelDisplay(2);
+    DataController::SetCurrentLevel(4); // past the first-time pet and merge sequences
+    DataController::SetCurrentLevelDisplay(4);
     for (const char* n : {"tiger", "peacock"}) AnimalData::GetAnimals(n)->Unlock();
     CoinHolder::SetCoin(0);
     PetScreen* screen = OpenPetScreenByKeys();
