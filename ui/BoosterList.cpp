@@ -133,6 +133,7 @@ void BoosterList::OnCentered(int centered, int) {
         return;
     }
     selectedBooster = boosterItemUIs[static_cast<size_t>(centered)]->data;
+    if (selectedBooster) Log::Info("BoosterList: the wheel rests on card {} \"{}\"", centered, selectedBooster->boosterName);
     Ref<BoosterList> self = this;
     Tweens::DelayedCall(kPayDelay, [self] {
         if (self) self->BuyBooster();

@@ -506,15 +506,24 @@ bool AutoPlayer::TakeWheel() {
     const BoosterList* wheel = menu ? menu->listBooster.get() : nullptr;
     if (!Visible(wheel) || wheel->isHidden()) return false;
     if (tapCooldown_ > 0) return true;
+    // A hash of the offer's count stands in for a player's timing, so seeded runs replay while
+    // the wheel rests on every card about as often.
+    const uint32_t timing = static_cast<uint32_t>(choice_ + 1) * 2654435761u;
     if (Visible(wheel->buttonSpin.get())) {
-        // Every third offer is declined; the others spin.
-        TapButton(choice_ % 3 == 1 ? wheel->buttonLose.get() : wheel->buttonSpin.get());
+        // Every third offer is declined; the others spin after watching the strip drift for up to
+        // four seconds (six cards), as a player takes a look first.
+        if (choice_ % 3 == 1) {
+            TapButton(wheel->buttonLose.get());
+        } else if (++spinFrames_ >= static_cast<int>((timing >> 8) % 240u)) {
+            TapButton(wheel->buttonSpin.get());
+            spinFrames_ = 0;
+        }
         return true;
     }
-    // Half the spins are braked, after a spin whose length varies from offer to offer, so the
-    // wheel rests on different cards; the rest slow down on their own. The wheel pays by itself.
+    // Half the spins are braked anywhere within more than a full turn of the strip; the rest slow
+    // down on their own. The wheel pays by itself.
     ++spinFrames_;
-    if (choice_ % 2 == 0 && !wheel->isSelected && spinFrames_ >= 10 + 9 * (choice_ / 2 % 4))
+    if (choice_ % 2 == 0 && !wheel->isSelected && spinFrames_ >= 10 + static_cast<int>((timing >> 20) % 61u))
         TapButton(wheel->buttonStop.get());
     return true;
 }

@@ -110,7 +110,7 @@ private:
     int startCoins_ = 0;
     int sceneCoins_ = 0; ///< the balance when the level's scene loaded (before any booster was paid)
     int treasureTaps_ = 0;
-    int spinFrames_ = 0; ///< frames the wheel has spun this offer
+    int spinFrames_ = 0; ///< frames the wheel has drifted (before the spin) or spun this offer
     int startFood_ = 0;
     engine::Vec3 dashFrom_{0.0f}; ///< where the last dash was released
     int stuckDashes_ = 0;
