@@ -583,6 +583,42 @@ struct Background {
     }
 } g_background;
 
+/// Starts the worker at the end of the frame that asked for it (at start-up: once the first frame
+/// is on screen), so the synthesis never competes with the work of that frame (on a software GL,
+/// mostly shader compiles). A run that ends with that frame starts nothing.
+struct Starter : EngineSystem {
+    std::vector<AudioClipPtr> clips;
+    void Arm(std::vector<AudioClipPtr> list) {
+        clips = std::move(list);
+        Application::AddSystem(this);
+    }
+    void Disarm() {
+        clips.clear();
+        Application::RemoveSystem(this);
+    }
+    bool armed() const { return !clips.empty(); }
+    void OnEndOfFrame() override {
+        const int last = Application::def().maxFrames;
+        if (Application::isQuitting() || (last >= 0 && Time::frameCount() >= last)) {
+            Disarm();
+            return;
+        }
+        std::vector<AudioClipPtr> list = std::move(clips);
+        Disarm();
+        g_background.worker = std::thread([list = std::move(list)] {
+            for (const AudioClipPtr& c : list) {
+                if (g_cancel) return;
+                try {
+                    c->Prepare();
+                } catch (const Cancelled&) {
+                    return;
+                }
+            }
+        });
+    }
+    void OnShutdown() override { clips.clear(); }
+} g_starter;
+
 /// Without a worker (the web build without threads): one clip at the end of each frame, from the
 /// third on, so the first frames do not wait for the synthesis. A clip played before its turn is
 /// made on the spot, as with the worker.
@@ -602,20 +638,11 @@ struct Feeder : EngineSystem {
 
 void Synth::BuildAll() {
     if (!AudioMixer::hasDevice()) return; // silent: clips make their samples only if someone reads them
-    if (g_background.worker.joinable()) return;
+    if (g_background.worker.joinable() || g_starter.armed()) return;
     std::vector<AudioClipPtr> clips; // effects first, as listed
     for (const Recipe& r : kRecipes) clips.push_back(Get(r.key));
     if constexpr (kBackgroundSynthesis) {
-        g_background.worker = std::thread([clips = std::move(clips)] {
-            for (const AudioClipPtr& c : clips) {
-                if (g_cancel) return;
-                try {
-                    c->Prepare();
-                } catch (const Cancelled&) {
-                    return;
-                }
-            }
-        });
+        g_starter.Arm(std::move(clips));
     } else {
         static Feeder feeder;
         if (!feeder.clips.empty() || feeder.next > 0) return;
@@ -624,7 +651,10 @@ void Synth::BuildAll() {
     }
 }
 
-void Synth::StopBackground() { g_background.Join(); }
+void Synth::StopBackground() {
+    g_starter.Disarm();
+    g_background.Join();
+}
 
 AudioClipPtr Synth::Get(std::string_view key) {
     auto& table = Table();

@@ -17,11 +17,13 @@ namespace engine {
 class Synth {
 public:
     /// Readies what a device will play. Without a device it does nothing: clips know their length
-    /// up front and make their samples only if someone reads them. With one, a worker thread makes
+    /// up front and make their samples only if someone reads them. With one, a worker thread,
+    /// started at the end of the current frame (at start-up: once the first frame is shown), makes
     /// every clip, effects first, then the music (which the device starts, fading in, once made),
     /// each from the disk cache when it holds this build's version, else by synthesis (then stored).
-    /// A build without threads makes one a frame from the third frame on instead. Later calls
-    /// return at once.
+    /// An effect played before the worker reached it is made on the spot. A run that ends with
+    /// that frame starts no worker. A build without threads makes one a frame from the third frame
+    /// on instead. Later calls return at once.
     static void BuildAll();
     /// Stops the worker (a music loop gives up between bars) and waits for it. Idempotent.
     static void StopBackground();

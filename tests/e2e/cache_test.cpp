@@ -99,6 +99,16 @@ TEST_F(CacheTest, DamagedCacheFilesAreIgnoredAndMadeAgain) {
     EXPECT_EQ(Game(dir_, "--offscreen --frames 30").exitCode, 0);
 }
 
+TEST_F(CacheTest, NothingIsSynthesisedBeforeTheFirstFrameIsShown) {
+    // The first frame plays no sound and the synthesis starts once it is shown, so a run of one
+    // windowed frame makes no clip at all (the music least of all).
+    ASSERT_EQ(Game(dir_, "--offscreen --seed 4 --frames 1").exitCode, 0);
+    for (const auto& [rel, bytes] : Entries(cache_)) EXPECT_FALSE(rel.starts_with("nimbrel/audio/")) << rel;
+    // Past the first frame the worker makes them: the effects come first.
+    ASSERT_EQ(Game(dir_, "--offscreen --seed 4 --frames 60").exitCode, 0);
+    EXPECT_TRUE(Entries(cache_).count("nimbrel/audio/click.bin"));
+}
+
 TEST_F(CacheTest, SeededHeadlessRunIsTheSameWithAColdOrAWarmCache) {
     const std::string bot = "--headless --seed 1 --autoplay 2";
     fs::remove(dir_ + "/prefs.db");
