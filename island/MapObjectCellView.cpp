@@ -63,6 +63,7 @@ void MapObjectCellView::SetData(MapObjectData* d) {
     Show(petOwn, false);
     Show(additionPointText, false);
     Show(timeText, false);
+    Show(coinText, false); // a cell that was bought kept its old price under the build's time
     if (!d) return;
     int owned = CountdownManager::GetUnlockedAnimalQty();
     view_ = ViewFor(*d, owned, CoinHolder::Coin());
@@ -85,6 +86,7 @@ void MapObjectCellView::SetData(MapObjectData* d) {
     case View::LevelUp:
     case View::LevelUpGray: {
         Show(nameText, true);
+        Show(coinText, true);
         Set(coinText, fmt::format("<sprite=0> {}", next->price));
         Show(additionPointText, true);
         Set(additionPointText, fmt::format("+{} food capacity", next->additionHungerPoint));
