@@ -1,8 +1,11 @@
 // One island frame: ten roaming animals, the keeper walking, every map object built at its last
-// level. Arg 0: 0 headless (simulation and UI), 1 rendered offscreen at 540 x 960.
+// level. Arg 0: 0 headless (simulation and UI), 1 rendered offscreen at 540 x 960. Arg 1: 1 bursts
+// four coins out of an animal every second (the keeper picks some up, the rest fly by themselves).
 #include "bench/BenchGame.h"
 
 #include "island/AnimalCreator.h"
+#include "island/CollectableCoinManager.h"
+#include "island/IdleAnimal.h"
 #include "island/IdleCharacter.h"
 #include "island/MapObjectData.h"
 #include "persistence/DataController.h"
@@ -29,6 +32,7 @@ using namespace engine;
 
 void BM_IslandFrame(benchmark::State& state) {
     const bool offscreen = state.range(0) != 0;
+    const bool coins = state.range(1) != 0;
     Log::SetLevel(LogLevel::Error);
     ApplicationDef def;
     def.headless = true;
@@ -72,12 +76,20 @@ void BM_IslandFrame(benchmark::State& state) {
             InputInjector::KeyUp(up ? KeyCode::DownArrow : KeyCode::UpArrow);
             InputInjector::KeyDown(up ? KeyCode::UpArrow : KeyCode::DownArrow);
         }
+        if (coins && frame % 60 == 0 && CollectableCoinManager::instance && AnimalCreator::instance &&
+            !AnimalCreator::instance->idleAnimals.empty()) {
+            const auto& animals = AnimalCreator::instance->idleAnimals;
+            if (const IdleAnimal* a = animals[static_cast<size_t>(frame / 60) % animals.size()].get())
+                CollectableCoinManager::instance->ExplosionCoin(a->transform()->position());
+        }
         Application::Step(1.0f / 60.0f);
     };
     for (int i = 0; i < 300; ++i) step();
     const long long before = BenchAllocations();
     for (auto _ : state) step();
     state.counters["animals"] = AnimalCreator::instance ? static_cast<double>(AnimalCreator::instance->idleAnimals.size()) : 0;
+    if (coins && CollectableCoinManager::instance)
+        state.counters["coin_pool"] = static_cast<double>(CollectableCoinManager::instance->collectableCoins.size());
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(BenchAllocations() - before) / static_cast<double>(state.iterations()));
     Application::Shutdown();
@@ -87,6 +99,12 @@ void BM_IslandFrame(benchmark::State& state) {
     Window::Destroy();
     Prefs::Close();
 }
-BENCHMARK(BM_IslandFrame)->ArgNames({"offscreen"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IslandFrame)
+    ->ArgNames({"offscreen", "coins"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "island/IdleAnimal.h"
 
 #include "foundation/Events.h"
-#include "progression/CoinHolder.h"
 #include "services/AdManager.h"
 
 #include "engine/core/GameObject.h"
@@ -95,12 +94,4 @@ void FoodEntitiesManager::Feed(IdleAnimal* animal) {
     }
     FoodManager::SetHungerPoint(FoodManager::HungerPoint() + currentFoodData->point * kPerFeed);
     if (!FoodManager::FirstTimeFeed() && FoodManager::instance) FoodManager::instance->CountDown();
-    // A happy animal: hearts, then a burst of coins flying to the counter.
-    engine::Ref<IdleAnimal> a = animal;
-    engine::Tweens::DelayedCall(1.0f, [a] {
-        if (!a) return;
-        a->PlayHearts();
-        if (CoinHolder::Instance) CoinHolder::Instance->AddFlyingCoin(a->gameObject()->transform()->position() + engine::Vec3(0, 1, 0), kFeedCoins);
-        else CoinHolder::SetCoin(CoinHolder::Coin() + kFeedCoins);
-    }).SetLink(animal->gameObject());
 }

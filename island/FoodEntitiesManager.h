@@ -13,8 +13,6 @@ public:
     static inline engine::Ref<FoodEntitiesManager> instance;
     static constexpr int kPieces = 20;
     static constexpr int kPerFeed = 4;
-    /// Coins in the burst of a fed animal.
-    static constexpr int kFeedCoins = 10;
 
     /// Where the pile sits (the keeper's back); set by the scene.
     engine::Ref<engine::Transform> foodRoot;

@@ -1,5 +1,6 @@
 #include "island/IdleAnimal.h"
 
+#include "island/CollectableCoinManager.h"
 #include "island/IdleMapController.h"
 #include "island/NearBy.h"
 
@@ -78,11 +79,22 @@ void IdleAnimal::OnStateChanged() {
         Wait(waitForIdle_, engine::Random::Range(2.0f, 5.0f), State::Idle);
         break;
     }
-    case State::Feed:
+    case State::Feed: {
         Wait(waitFeedToIdle_, 3.0f, State::Idle);
         if (feed) feed(this);
         ChangeAnimState(AnimState::Idle);
+        // A second later the animal is happy: hearts, and a burst of coins where it stands.
+        engine::Ref<IdleAnimal> self = this;
+        waitForHeart_ = engine::Tweens::DelayedCall(1.0f, [self] {
+            if (self) self->PlayHearts();
+        });
+        waitForHeart_.SetLink(gameObject());
+        engine::Tweens::DelayedCall(1.0f, [self] {
+            if (self && CollectableCoinManager::instance)
+                CollectableCoinManager::instance->ExplosionCoin(self->gameObject()->transform()->position());
+        }).SetLink(gameObject());
         break;
+    }
     }
 }
 

@@ -23,7 +23,7 @@ void CoinHolder::Awake() {
 }
 
 void CoinHolder::OnEnable() {
-    displayCoin = Coin();
+    displayCoin = Shown();
     Show(displayCoin);
 }
 
@@ -37,7 +37,20 @@ void CoinHolder::Show(int value) {
 
 void CoinHolder::AddCoin(int coin) {
     SetCoin(static_cast<long long>(Coin()) + coin);
-    UpdateCoin(Coin());
+    UpdateCoin(Shown());
+}
+
+int CoinHolder::Shown() const { return std::max(Coin() - held_, 0); }
+
+void CoinHolder::Hold(int coin) {
+    const int before = Coin();
+    SetCoin(static_cast<long long>(before) + coin);
+    held_ += Coin() - before; // what the saturating wallet took
+}
+
+void CoinHolder::Release(int coin) {
+    held_ = std::max(held_ - coin, 0);
+    UpdateCoin(Shown());
 }
 
 bool CoinHolder::TryRemove(int coin) {
@@ -70,7 +83,7 @@ void CoinHolder::AddFlyingCoin(const Vec3& pos, int coin) {
     SetCoin(static_cast<long long>(Coin()) + coin);
     GameObject* tpl = coinPrefabs.get();
     if (!tpl) {
-        UpdateCoin(Coin());
+        UpdateCoin(Shown());
         return;
     }
     Vec3 landing = tpl->transform()->position();
@@ -89,7 +102,7 @@ void CoinHolder::AddFlyingCoin(const Vec3& pos, int coin) {
         s.Append(DOJump(ct, landing, 50.0f, 1, 1.0f));
         if (first)
             s.AppendCallback([self] {
-                if (self) self->UpdateCoin(Coin());
+                if (self) self->UpdateCoin(self->Shown());
             });
         s.SetLink(c);
     }

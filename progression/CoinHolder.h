@@ -31,6 +31,12 @@ public:
     /// Grants `coin` at once and bursts 20 flying coins from `pos` to the counter, which counts up
     /// when the first lands.
     void AddFlyingCoin(const engine::Vec3& pos, int coin);
+    /// Credits `coin` at once but leaves it off the counter until `Release` (a coin on its way to
+    /// it): the balance is safe whatever happens to the coin, and the counter counts on arrival.
+    void Hold(int coin);
+    void Release(int coin);
+    /// Credited coins the counter does not show yet.
+    int held() const { return held_; }
     void Shake();
 
 protected:
@@ -40,4 +46,7 @@ protected:
 
 private:
     void Show(int value);
+    /// What the counter counts to: the balance less the coins still on their way.
+    int Shown() const;
+    int held_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "island/AnimalCreator.h"
 #include "island/Build.h"
+#include "island/CollectableCoin.h"
+#include "island/CollectableCoinManager.h"
 #include "island/FoodData.h"
 #include "island/FoodEntitiesManager.h"
 #include "island/FoodManager.h"
@@ -45,8 +47,13 @@ constexpr float kSettle = 1.5f;
 constexpr float kAnimalPatience = 8.0f;
 constexpr float kFeedPatience = 60.0f;
 constexpr float kTombPatience = 40.0f;
-/// Seconds left for the last coin burst before leaving (it comes a second after eating).
-constexpr float kLeaveAfter = 2.0f;
+/// Seconds on the last bursts' coins after the feeding (a burst comes a second after eating), and
+/// the farthest a lying coin draws the keeper off its way to the next animal, metres.
+constexpr float kCoinPatience = 6.0f;
+constexpr float kBurstWait = 1.2f;
+constexpr float kCoinDetour = 5.0f;
+/// Seconds before the tap on the way back.
+constexpr float kLeaveAfter = 0.5f;
 /// Frames the menu's fade in takes touches; between two BUILD presses; from the first press to
 /// giving the visit up.
 constexpr int kMenuSettleFrames = 75;
@@ -83,6 +90,26 @@ AutoIsland::Step WalkTo(const Vec3& to) {
     s.steer = true;
     s.direction = glm::normalize(d);
     return s;
+}
+
+/// Where the nearest island coin still on the ground lands (bursting coins too, when asked), within
+/// `within` metres of `at`; false when there is none.
+bool NearestCoin(const Vec3& at, float within, bool bursting, Vec3& out) {
+    const CollectableCoinManager* coins = CollectableCoinManager::instance.get();
+    if (!coins) return false;
+    float best = within;
+    bool found = false;
+    for (const auto& c : coins->collectableCoins) {
+        if (!c || !c->onGround() || (!bursting && c->phase() == CollectableCoin::Phase::Burst)) continue;
+        const Vec3 p = c->phase() == CollectableCoin::Phase::Burst ? c->targetPosition : c->transform()->position();
+        const float d = glm::length(Flat(p) - at);
+        if (d < best) {
+            best = d;
+            out = p;
+            found = true;
+        }
+    }
+    return found;
 }
 
 const std::vector<MapObjectData*>& AllObjects() {
@@ -243,6 +270,7 @@ AutoIsland::Step AutoIsland::Next(float seconds) {
         return none;
     }
     case Stage::Feed: return Feed();
+    case Stage::Coins: return Coins();
     case Stage::Leave:
         if (stageSeconds_ < kLeaveAfter) return none;
         none.tap = Tappable(screen->buttonBack.get());
@@ -338,11 +366,14 @@ AutoIsland::Step AutoIsland::Buy() {
 AutoIsland::Step AutoIsland::Feed() {
     const bool carried = FoodEntitiesManager::instance && FoodEntitiesManager::instance->hasFood();
     if (!carried || !AnimalCreator::instance || !IdleCharacter::instance || stageSeconds_ > kFeedPatience) {
-        Enter(Stage::Leave);
+        Enter(Stage::Coins);
         return {};
     }
-    // The nearest animal that has not eaten from this pile and was not given up on.
+    // Coins lying near first, then the nearest animal that has not eaten from this pile and was
+    // not given up on.
     const Vec3 at = Flat(IdleCharacter::instance->transform()->position());
+    Vec3 coin(0.0f);
+    if (NearestCoin(at, kCoinDetour, false, coin)) return WalkTo(coin);
     const IdleAnimal* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (const auto& a : AnimalCreator::instance->idleAnimals) {
@@ -355,7 +386,7 @@ AutoIsland::Step AutoIsland::Feed() {
         }
     }
     if (!nearest) {
-        Enter(Stage::Leave);
+        Enter(Stage::Coins);
         return {};
     }
     if (nearest != target_) {
@@ -369,6 +400,18 @@ AutoIsland::Step AutoIsland::Feed() {
         return {};
     }
     return WalkTo(nearest->transform()->position());
+}
+
+AutoIsland::Step AutoIsland::Coins() {
+    // The bursts of the last animals fed: to each landing point, nearest first.
+    const IdleCharacter* keeper = IdleCharacter::instance.get();
+    Vec3 coin(0.0f);
+    const bool found = keeper && NearestCoin(Flat(keeper->transform()->position()), std::numeric_limits<float>::max(), true, coin);
+    if ((!found && stageSeconds_ >= kBurstWait) || stageSeconds_ > kCoinPatience) {
+        Enter(Stage::Leave);
+        return {};
+    }
+    return found ? WalkTo(coin) : Step{};
 }
 
 std::string AutoIsland::CheckInvariants() {

@@ -15,7 +15,7 @@ namespace content {
 /// opens the island, clears the tombs by walking the keeper into them, buys the cheapest
 /// affordable building or decoration level (every other visit it first skips a running build by
 /// video), buys the best food the stock pays for and walks the keeper from animal to animal until
-/// the pile is eaten, then goes back to fight. Every step is a tap on a real control or the stick.
+/// the pile is eaten, over the coins they burst out, then goes back to fight. Every step is a tap on a real control or the stick.
 class AutoIsland {
 public:
     /// What the bot does this frame: a tap, a finger held towards a world direction, or nothing.
@@ -50,10 +50,11 @@ public:
     std::string CheckInvariants();
 
 private:
-    enum class Stage { None, Open, Opening, Arrive, Tombs, OpenBuild, Buy, CloseBuild, OpenFood, BuyFood, Feed, Leave, Gone };
+    enum class Stage { None, Open, Opening, Arrive, Tombs, OpenBuild, Buy, CloseBuild, OpenFood, BuyFood, Feed, Coins, Leave, Gone };
     Step Tombs();
     Step Buy();
     Step Feed();
+    Step Coins();
     void Enter(Stage s);
 
     Stage stage_ = Stage::None;

@@ -13,6 +13,7 @@
 
 #include "island/AnimalCreator.h"
 #include "island/Build.h"
+#include "island/CollectableCoinManager.h"
 #include "island/BuildNotifiInIdle.h"
 #include "island/CountdownManager.h"
 #include "island/FollowCharacterCamera.h"
@@ -296,6 +297,7 @@ void IdleScene::Build(Scene&) {
     island->AddComponent<MapObjectManager>();
     island->AddComponent<AnimalCreator>();
     island->AddComponent<TombManager>();
+    GameObject::Create("CollectableCoinManager")->AddComponent<CollectableCoinManager>();
 
     // The island's screen: the stick under everything, the bottom bar, the coins.
     Canvas* canvas = Canvas::Create("Island Menu", 20);

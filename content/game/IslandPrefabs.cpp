@@ -3,7 +3,11 @@
 #include "content/models/IslandModels.h"
 #include "content/models/ModelKit.h"
 
+#include "content/models/Props.h"
+
 #include "island/Build.h"
+#include "island/CollectableCoin.h"
+#include "island/CollectableCoinManager.h"
 #include "island/MapObject.h"
 #include "island/MapObjectCellView.h"
 #include "island/MapObjectData.h"
@@ -137,6 +141,15 @@ GameObject* BuildHearts() {
     return go;
 }
 
+/// The arena's gold coin standing on its edge; it spins about its upright axis.
+GameObject* BuildCollectableCoin() {
+    GameObject* go = GameObject::Create("collectable.coin");
+    Transform* model = ModelKit::Node("Model", go->transform(), Vec3(0, 0.1f, 0));
+    Props::Coin(model);
+    go->AddComponent<CollectableCoin>()->model = model;
+    return go;
+}
+
 GameObject* BuildNearBy() {
     GameObject* go = GameObject::Create("near.by");
     auto ring = ModelKit::Mesh("island/near-ring", [](MeshBuilder& mb) {
@@ -267,6 +280,7 @@ void RegisterIslandPrefabs() {
     Prefab::Register(WaitTimeUI::kPrefabPath, [] { return BuildWaitTimeUI(); });
     Prefab::Register("Prefabs/near.by", [] { return BuildNearBy(); });
     Prefab::Register("Prefabs/heart.stream", [] { return BuildHearts(); });
+    Prefab::Register(CollectableCoinManager::kTemplatePath, [] { return BuildCollectableCoin(); });
     Prefab::Register("UI/Build", [] { return BuildBuildScreen(); });
 }
 

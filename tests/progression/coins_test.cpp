@@ -72,3 +72,20 @@ TEST_F(CoinsTest, TheWalletSaturatesInsteadOfWrapping) {
     EXPECT_FALSE(h->TryRemove(INT32_MIN));
     EXPECT_EQ(CoinHolder::Coin(), 100);
 }
+
+TEST_F(CoinsTest, HeldCoinsAreSavedAtOnceAndCountedOnRelease) {
+    CoinHolder* h = MakeCounter();
+    h->Hold(40); // four island coins picked up, on their way to the counter
+    EXPECT_EQ(CoinHolder::Coin(), 240) << "the balance is safe before the coins arrive";
+    h->AddCoin(-50); // a purchase meanwhile counts down without the held coins
+    StepSeconds(0.3f);
+    EXPECT_EQ(h->displayCoin, 150);
+    h->Release(10);
+    StepSeconds(0.3f);
+    EXPECT_EQ(h->displayCoin, 160) << "each arrival counts its own coins";
+    h->Release(30);
+    h->Release(30); // more than held: the counter never shows more than the balance
+    StepSeconds(0.3f);
+    EXPECT_EQ(h->displayCoin, CoinHolder::Coin());
+    EXPECT_EQ(h->text->text(), "<sprite=0> 190");
+}

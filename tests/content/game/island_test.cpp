@@ -7,6 +7,8 @@
 
 #include "island/AnimalCreator.h"
 #include "island/Build.h"
+#include "island/CollectableCoin.h"
+#include "island/CollectableCoinManager.h"
 #include "island/CountdownManager.h"
 #include "island/FoodData.h"
 #include "island/FoodEntitiesManager.h"
@@ -55,6 +57,29 @@ protected:
         MenuController::Manager->OnBuildButtonClicked();
         return StepUntil([] { return IdleCharacter::instance && Menu(); }, 5.0f);
     }
+    /// One owned cat standing at `at` with a pile of seeds on the keeper's back.
+    IdleAnimal* CatWithFood(const Vec3& at) {
+        DataController::AddTotalAnimal("cat");
+        Prefs::SetInt(FoodHolder::FoodKey, 30);
+        if (!GoToIsland()) return nullptr;
+        Step(2);
+        IslandMenu* menu = Menu();
+        menu->buttonPetFood->onClick.Invoke();
+        Step(2);
+        menu->petFoodPopup->itemFoodUIs[0]->buttonBuy->onClick.Invoke();
+        Step(2);
+        IdleAnimal* cat = AnimalCreator::instance->idleAnimals[0].get();
+        cat->transform()->SetPosition(at);
+        return cat;
+    }
+    /// The keeper walks up to the animal, which eats, then steps `away` from it.
+    void Feed(IdleAnimal* animal, const Vec3& away) {
+        IdleCharacter::instance->transform()->SetPosition(animal->transform()->position() + Vec3(0.5f, 0, 0));
+        Step(2);
+        ASSERT_TRUE(animal->isFeed);
+        IdleCharacter::instance->transform()->SetPosition(animal->transform()->position() + away);
+    }
+    static int Counter() { return CoinHolder::Instance->displayCoin; }
     static MapObjectCellView* Cell(const std::string& name) {
         for (auto* list : {&Build::instance->buildingCells, &Build::instance->decorCells})
             for (auto& c : *list)
@@ -90,6 +115,8 @@ TEST_F(IslandTest, APurchaseBuildsBehindItsTimerAndFinishesDuringAFight) {
     EXPECT_TRUE(data->IsWaiting());
     EXPECT_EQ(well->view(), MapObjectCellView::View::Waiting);
     EXPECT_TRUE(Shown(well->buttonSkipWaiting.get()));
+    EXPECT_TRUE(Shown(well->timeText.get()));
+    EXPECT_FALSE(Shown(well->coinText.get())) << "the price went with the purchase, clear of the time";
     MapObjectHolder* holder = MapObjectManager::instance->Holder(data);
     ASSERT_TRUE(holder && holder->mapObject && holder->waitTimeUI);
     EXPECT_TRUE(Shown(holder->waitTimeUI.get())) << "the ghost shows its timer";
@@ -179,7 +206,11 @@ TEST_F(IslandTest, TheKeeperFeedsEachAnimalOnceAndStarvedAnimalsBecomeTombs) {
     EXPECT_FLOAT_EQ(FoodManager::HungerPoint(), std::min(hunger + 4.0f, FoodManager::MaxHungerPoint()));
     EXPECT_TRUE(FoodManager::FirstTimeFeed()) << "the first feeding starts the decay";
     StepSeconds(1.5f);
-    EXPECT_EQ(CoinHolder::Coin(), coins + FoodEntitiesManager::kFeedCoins) << "a happy animal bursts out coins";
+    EXPECT_EQ(CollectableCoinManager::instance->CoinsOnGround(), CollectableCoinManager::kBurstCoins)
+        << "a happy animal bursts out coins";
+    StepSeconds(5.0f);
+    EXPECT_EQ(CoinHolder::Coin(), coins + CollectableCoinManager::kBurstCoins * CollectableCoinManager::kCoinValue)
+        << "the burst reaches the wallet";
     IdleCharacter::instance->transform()->SetPosition(cat->transform()->position() + Vec3(0.5f, 0, 0));
     Step(3);
     EXPECT_EQ(pile->foodQty, 16) << "each animal eats once per pile";
@@ -376,4 +407,76 @@ TEST_F(IslandTest, TheKeeperWearsTheWornOutfit) {
     EXPECT_EQ(keeper->characterModel->gameObject()->name(), reference->name()) << worn.name;
     Object::Destroy(reference);
     Object::Destroy(plain);
+}
+
+TEST_F(IslandTest, AHappyAnimalsCoinsArePickedUpByWalkingOverThemAndCountedAtTheCounter) {
+    IdleAnimal* cat = CatWithFood(Vec3(0, 0, -3));
+    ASSERT_NE(cat, nullptr);
+    CollectableCoinManager* coins = CollectableCoinManager::instance.get();
+    ASSERT_TRUE(coins && CoinHolder::Instance);
+    const int wallet = CoinHolder::Coin();
+    const int burst = CollectableCoinManager::kBurstCoins * CollectableCoinManager::kCoinValue;
+
+    // Fed with the keeper beside it: a second later the coins bounce out, and touching them then
+    // picks nothing up.
+    Feed(cat, Vec3(0.5f, 0, 0));
+    StepSeconds(1.5f);
+    EXPECT_EQ(coins->CoinsOnGround(), CollectableCoinManager::kBurstCoins);
+    EXPECT_EQ(CoinHolder::Coin(), wallet) << "a bursting coin is not collectable yet";
+    IdleCharacter::instance->transform()->SetPosition(Vec3(0, 0, -8));
+    StepSeconds(1.0f);
+    for (const auto& c : coins->collectableCoins)
+        if (c->gameObject()->activeSelf()) {
+            EXPECT_EQ(c->phase(), CollectableCoin::Phase::Wait) << "landed and lying";
+            EXPECT_NEAR(glm::distance(c->transform()->position(), c->targetPosition), 0.0f, 1e-3f);
+            EXPECT_LE(glm::distance(c->targetPosition, cat->transform()->position()), CollectableCoin::kBurstReach + 1e-3f);
+        }
+    EXPECT_EQ(CoinHolder::Coin(), wallet);
+
+    // Walking up through the burst picks every coin: credited at once, counted as they arrive.
+    // (They would fly by themselves 2.5 s after landing at the earliest.)
+    InputInjector::KeyDown(KeyCode::UpArrow);
+    const bool picked = StepUntil([coins] { return coins->CoinsOnGround() == 0; }, 1.8f);
+    InputInjector::KeyUp(KeyCode::UpArrow);
+    ASSERT_TRUE(picked) << "the keeper walked past coins without picking them up";
+    EXPECT_EQ(CoinHolder::Coin(), wallet + burst);
+    EXPECT_LT(Counter(), wallet + burst) << "the last coin is still on its way";
+    StepSeconds(CollectableCoin::kFlySeconds + 0.5f);
+    EXPECT_EQ(Counter(), wallet + burst) << "the counter counted every arrival";
+    for (const auto& c : coins->collectableCoins) {
+        EXPECT_FALSE(c->gameObject()->activeSelf()) << "back in the pool";
+        EXPECT_EQ(c->transform()->parent(), coins->transform());
+    }
+
+    // Twenty coins out at once: a sixth burst grows the pool instead of stealing a coin.
+    for (int i = 0; i < 6; ++i) coins->ExplosionCoin(Vec3(2, 0, 2));
+    EXPECT_EQ(coins->collectableCoins.size(), static_cast<size_t>(6 * CollectableCoinManager::kBurstCoins));
+    EXPECT_EQ(coins->CoinsOnGround(), 6 * CollectableCoinManager::kBurstCoins);
+}
+
+TEST_F(IslandTest, CoinsStillOnTheGroundWhenTheIslandGoesAreCredited) {
+    const int burst = CollectableCoinManager::kBurstCoins * CollectableCoinManager::kCoinValue;
+    struct Case {
+        const char* when;
+        float after; // seconds after the feeding
+        bool pickUp; // the keeper walks onto the landing points first
+    };
+    for (const Case c : {Case{"bursting", 1.5f, false}, Case{"lying", 2.6f, false}, Case{"flying", 2.6f, true}}) {
+        SCOPED_TRACE(c.when);
+        IdleAnimal* cat = CatWithFood(Vec3(0, 0, -3));
+        ASSERT_NE(cat, nullptr);
+        const int wallet = CoinHolder::Coin();
+        Feed(cat, Vec3(0, 0, -5));
+        StepSeconds(c.after);
+        if (c.pickUp) {
+            IdleCharacter::instance->transform()->SetPosition(cat->transform()->position());
+            Step(10);
+            ASSERT_EQ(CollectableCoinManager::instance->CoinsOnGround(), 0);
+        } else {
+            ASSERT_EQ(CollectableCoinManager::instance->CoinsOnGround(), CollectableCoinManager::kBurstCoins);
+        }
+        SceneManager::LoadSceneImmediate("Gameplay");
+        Step(2);
+        EXPECT_EQ(CoinHolder::Coin(), wallet + burst) << "no coin is lost with the island";
+    }
 }
