@@ -2,10 +2,13 @@
 
 #include "services/AdManager.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -30,15 +33,16 @@ const char* Loading::TextAt(float t) {
 
 void Loading::Update() {
     if (!isLoading) return;
-    // Counted in whole frames, so the 100th and the last frame do not depend on float rounding.
-    ++frames_;
-    time = static_cast<float>(frames_) * 0.1f;
+    ticks_ += engine::Application::isDeterministic()
+                  ? 1.0f
+                  : std::min(Time::unscaledDeltaTime(), kLongestFrameSeconds) * kTicksPerSecond;
+    time = ticks_ * 0.1f;
     if (loadingText) loadingText->SetText(TextAt(time));
-    if (!isShowFirst && isFirstLoading && frames_ >= kAdFrames) {
+    if (!isShowFirst && isFirstLoading && ticks_ >= static_cast<float>(kAdFrames)) {
         isShowFirst = true;
         if (AdManager* ads = AdManager::Instance()) ads->ShowAppOpenAd();
     }
-    if (frames_ >= static_cast<int>(std::lround(loadingTime * 10.0f))) {
+    if (ticks_ >= static_cast<float>(std::lround(loadingTime * 10.0f))) {
         isLoading = false;
         Object::Destroy(gameObject());
     }

@@ -9,14 +9,17 @@ class Text;
 namespace Nimbrel::Application::Screens {
 
 /// The loading overlay: survives scene loads, animates "LOADING ." / ".." / "..." and removes
-/// itself after a fixed number of frames; the run's first one asks for the app-open advertisement
-/// ("loading") after its first 100 frames.
+/// itself after a fixed time; the run's first one asks for the app-open advertisement ("loading")
+/// after its first 100 ticks. A tick is a 60 Hz frame: deterministic runs (headless, recorded,
+/// replayed) count one per frame, so their frames never depend on the machine; a player's window
+/// counts its real time, so a slow page (software WebGL draws a few frames a second) shows the card
+/// for the same 1.7 s as a fast one.
 class Loading : public engine::Behaviour {
 public:
     static constexpr const char* kPrefabPath = "UI/Loading";
 
     engine::Ref<engine::Text> loadingText;
-    /// A per-frame step of 0.1, not seconds: 10 units are 100 frames.
+    /// Ticks / 10: 10 units are 100 ticks (1.7 s).
     float time = 0.0f;
     bool isLoading = false;
     bool LoadingOnStart = true;
@@ -24,8 +27,12 @@ public:
     bool isShowFirst = false;
     float loadingTime = 10.0f;
 
-    /// Frames of loading before the first overlay asks for the app-open advertisement.
+    /// Ticks of loading before the first overlay asks for the app-open advertisement.
     static constexpr int kAdFrames = 100;
+    /// Ticks a second in a player's window.
+    static constexpr float kTicksPerSecond = 60.0f;
+    /// The most one window frame counts (a frame that stalled on loading does not eat the card).
+    static constexpr float kLongestFrameSeconds = 0.25f;
 
     void StartLoading() { isLoading = true; }
     /// "LOADING ." for n = 0, ".." for 1, "..." for 2 (n = whole part of `time` mod 3).
@@ -37,7 +44,8 @@ protected:
     void Update() override;
 
 private:
-    int frames_ = 0;
+    /// Whole ticks stay exact in a float, so deterministic runs end on the same frame everywhere.
+    float ticks_ = 0.0f;
 };
 
 } // namespace Nimbrel::Application::Screens

@@ -7,6 +7,7 @@
 #include "progression/OutfitManager.h"
 #include "tests/engine/ui/UiFixture.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
@@ -31,21 +32,30 @@ protected:
     }
 };
 
-TEST_F(SidePanelsTest, LoadingCountsItsFramesAndGoes) {
+TEST_F(SidePanelsTest, LoadingLastsItsFramesWhenDeterministicAndItsTimeInAWindow) {
     struct Case {
-        bool first;
-        int lives; // frames
+        bool window;   // a player's window (real time) rather than a headless run
+        float dt;      // seconds a frame
+        bool first;    // the run's first overlay (12 units, with the app-open advertisement)
+        int lives;     // frames it is shown
     };
-    for (const Case c : {Case{true, 120}, Case{false, 100}}) {
-        SCOPED_TRACE(c.first);
+    // Headless frames count whatever their length; a window counts 1/60 s ticks, with a stalled
+    // frame counting at most a quarter second.
+    for (const Case c : {Case{false, 1.0f / 60.0f, true, 120}, Case{false, 1.0f / 60.0f, false, 100},
+                         Case{false, 0.25f, false, 100}, Case{true, 0.25f, true, 8}, Case{true, 0.125f, false, 14},
+                         Case{true, 0.0625f, true, 32}, Case{true, 3.0f, false, 7}}) {
+        SCOPED_TRACE(testing::Message() << "window " << c.window << " dt " << c.dt << " first " << c.first);
+        engine::ApplicationDef def;
+        def.headless = !c.window;
+        engine::Application::Init(def);
         GameObject* go = Object::Instantiate(Prefab::Find(Loading::kPrefabPath));
         auto* loading = go->GetComponent<Loading>();
         loading->isFirstLoading = c.first;
         Ref<GameObject> alive = go;
-        for (int f = 0; f < c.lives - 1 && alive; ++f) Step();
+        for (int f = 0; f < c.lives - 1 && alive; ++f) Step(1, c.dt);
         ASSERT_TRUE(alive) << "still loading one frame before its end";
         EXPECT_EQ(loading->isShowFirst, c.first) << "the first overlay asked for the app-open advertisement";
-        Step(2);
+        Step(2, c.dt);
         EXPECT_FALSE(alive);
     }
     EXPECT_STREQ(Loading::TextAt(0.0f), "LOADING .");
