@@ -93,7 +93,7 @@ public:
     virtual bool IsInteractable();
 
     /// Passes the sprite to the first Node of the object.
-    void SetSprite(const engine::SpritePtr& sprite);
+    void SetSprite(const engine::SpritePtr& sprite) override;
     /// Shifts every direct child's local position.
     void MoveContent(const engine::Vec3& offset);
     /// The per-frame step while pressed.
