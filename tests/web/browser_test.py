@@ -229,11 +229,16 @@ class BrowserTest(unittest.TestCase):
         native_lines(four, native_db)
         self.visit("meta", "args=" + "+".join(four))
         keys = ["total_coin", "character_data", "current_pet", "Well_Index", "current_level_display"]
-        # Then by mouse: an attack upgrade, another companion on the pet screen, the well on the island.
-        # (The waits let a screen's opening tween end before its buttons are pressed.)
-        taps = ["Bottom/Stats", "~1", "Upgrades/Attack", "Stats(Clone)/Close", "Bottom/Pet Book", "~2", "Animal(Clone)#2",
-                "Pet Book(Clone)/Close", "Bottom/Build", "Bottom Bar/Build", "Cell Well/Level Up",
-                "Close Under/Close", "Bottom Bar/Back", "~2"]
+        # Then by mouse. The bot leaves too few coins to buy anything (it spends them on stats), so
+        # the pet screen brings the special offer: the player watches its video for 2,500 coins
+        # (the ad is closed once the video is over), picks another companion (the third: the bot
+        # took the second), buys an attack level, and builds the well on the island, where the
+        # first-build tutorial frames BUILD and then the first building the wallet pays for, as a
+        # player follows it. (The waits let a screen's opening tween end before it is pressed.)
+        taps = ["Bottom/Pet Book", "Coins/Watch", "~7", "~2", "Animal(Clone)#3", "Pet Book(Clone)/Close",
+                "Bottom/Stats", "~1", "Upgrades/Attack", "Stats(Clone)/Close", "Bottom/Build",
+                "TutorialsClick(Clone)/Highlight", "TutorialsClick(Clone)/Highlight", "Close Under/Close",
+                "Bottom Bar/Back", "~2"]
         # What comes up meanwhile is closed as a player would: an advertisement, a special offer.
         query = "dismiss=Advertisement/Close,Pop/Card/Close&keys=" + ",".join(keys)
 
@@ -249,6 +254,10 @@ class BrowserTest(unittest.TestCase):
 
         play = self.visit("meta", query + "&taps=" + urllib.parse.quote(",".join(taps), safe=",/~"), done,
                           page="play.html?")
+        for e in play.entries:  # what the player saw at each tap, for a look
+            if e["kind"] == "shot":
+                with open(os.path.join(ROOT, "build", "web", f"meta-{e['name']}.png"), "wb") as f:
+                    f.write(base64.b64decode(e["png"].split(",", 1)[1]))
         before, after = saved(play, "start"), saved(play, "end")
         self.assertEqual(before, native_saved(native_db, keys), "the page kept the bot's levels as native did")
         stats = json.loads(before["character_data"]), json.loads(after["character_data"])
@@ -256,7 +265,8 @@ class BrowserTest(unittest.TestCase):
         tapped = [e["path"] for e in play.entries if e["kind"] in ("tap", "dismissed")]
         self.assertNotEqual(after["current_pet"], before["current_pet"], tapped)
         self.assertEqual((before["Well_Index"], after["Well_Index"]), (None, 0), "the well was built")
-        self.assertLess(after["total_coin"], before["total_coin"])
+        spent = before["total_coin"] + 2500 - after["total_coin"]
+        self.assertTrue(360 < spent < 1000, f"the offer's 2,500 coins paid for the well (360) and a stat: {spent}")
         # A reload finds it all.
         reload = self.visit("meta", query, done, page="play.html?")
         self.assertEqual(saved(reload, "start"), after)
