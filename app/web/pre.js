@@ -59,3 +59,22 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     });
   };
 })();
+
+// Sound starts with the player's first gesture. SDL resumes its audio context on the first
+// keydown, mousedown and touchstart only, once each; a finger's touchstart carries no user
+// activation (browsers grant it when the finger lifts), so on a phone that try was refused and
+// spent, and the game stayed silent. These listeners try on every gesture until the context runs.
+(function () {
+  if (typeof document === 'undefined') return; // node: no page, no sound
+  var gestures = ['pointerup', 'touchend', 'mousedown', 'keydown', 'click'];
+  function stop() {
+    gestures.forEach(function (g) { document.removeEventListener(g, resume, true); });
+  }
+  function resume() {
+    var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!ctx) return; // the sound device is not open yet
+    if (ctx.state === 'running') return stop();
+    ctx.resume().then(function () { if (ctx.state === 'running') stop(); }, function () {});
+  }
+  gestures.forEach(function (g) { document.addEventListener(g, resume, true); });
+})();

@@ -10,6 +10,7 @@ serves it on localhost and checks, against the native binary given with --native
 - the meta game by mouse (tests/web/play.html clicks the buttons the game says it shows): a stat
   upgrade, a companion picked on the pet screen and a building unlocked on the island are all there
   after a reload, on top of a saved state the page keeps exactly as the native build does;
+- sound starts with a player's first touch, click or key (trusted input through DevTools);
 - without browser storage the game plays on in memory: in node (no IndexedDB) the seeded autoplay
   prints the native lines; in a sandboxed frame (no storage for its opaque origin) the menu shows
   the save notice.
@@ -122,6 +123,76 @@ class Page:
 
     def log(self):
         return "\n".join(e.get("text", "") for e in self.entries if e["kind"] == "err")
+
+
+class Player:
+    """Chromium driven through its DevTools pipe, for what needs a player's own gestures: input sent
+    this way is trusted (it carries user activation, as events made by a page's script do not)."""
+
+    def __init__(self, url, profile, window="540,960", flags=()):
+        to_child, self._cmd = os.pipe()
+        self._res, from_child = os.pipe()
+
+        def pipes():  # Chromium reads commands on fd 3 and answers on fd 4
+            os.dup2(to_child, 3)
+            os.dup2(from_child, 4)
+
+        args = ["chromium", "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                "--remote-debugging-pipe", f"--user-data-dir={profile}", f"--window-size={window}",
+                "--no-first-run", "--no-default-browser-check", "--disable-dev-shm-usage", *flags]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")
+        args.append(url)
+        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, close_fds=False,
+                                     preexec_fn=pipes, start_new_session=True)
+        os.close(to_child)
+        os.close(from_child)
+        self._id, self._buf = 0, b""
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            pages = [t for t in self.call("Target.getTargets")["targetInfos"] if t["type"] == "page"]
+            if pages:
+                break
+            time.sleep(0.1)
+        self.session = self.call("Target.attachToTarget", targetId=pages[0]["targetId"], flatten=True)["sessionId"]
+
+    def call(self, method, session=None, **params):
+        self._id += 1
+        msg = {"id": self._id, "method": method, "params": params}
+        if session:
+            msg["sessionId"] = session
+        os.write(self._cmd, json.dumps(msg).encode() + b"\0")
+        while True:  # events in between are dropped
+            while b"\0" not in self._buf:
+                chunk = os.read(self._res, 1 << 16)
+                assert chunk, "the browser closed its pipe"
+                self._buf += chunk
+            line, self._buf = self._buf.split(b"\0", 1)
+            answer = json.loads(line)
+            if answer.get("id") == self._id:
+                assert "error" not in answer, answer
+                return answer["result"]
+
+    def page(self, method, **params):
+        return self.call(method, self.session, **params)
+
+    def eval(self, expression):
+        return self.page("Runtime.evaluate", expression=expression, returnByValue=True)["result"].get("value")
+
+    def wait_for(self, expression, want, timeout=60):
+        deadline, got = time.monotonic() + timeout, None
+        while time.monotonic() < deadline:
+            got = self.eval(expression)
+            if got == want:
+                break
+            time.sleep(0.1)
+        return got
+
+    def close(self):
+        os.killpg(self.proc.pid, signal.SIGKILL)
+        self.proc.wait()
+        os.close(self._cmd)
+        os.close(self._res)
 
 
 def notice_share(png):
@@ -270,6 +341,31 @@ class BrowserTest(unittest.TestCase):
         # A reload finds it all.
         reload = self.visit("meta", query, done, page="play.html?")
         self.assertEqual(saved(reload, "start"), after)
+
+    def test_sound_starts_with_the_first_gesture(self):
+        # A browser plays sound only after a gesture; a finger's first touch must start it as a
+        # click or a key does (a touch grants the page activation only as the finger lifts).
+        audio = "(c => c ? c.state : 'none')(window.Module && Module.SDL2 && Module.SDL2.audioContext)"
+        at = {"x": 270, "y": 300}  # the arena above the menu's buttons
+        gestures = {
+            "touch": [("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [at]}),
+                      ("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})],
+            "mouse": [("Input.dispatchMouseEvent", {"type": t, "button": "left", "clickCount": 1, **at})
+                      for t in ("mousePressed", "mouseReleased")],
+            "key": [("Input.dispatchKeyEvent", {"type": t, "key": "a", "code": "KeyA", "text": "a"})
+                    for t in ("keyDown", "keyUp")],
+        }
+        for name, events in gestures.items():
+            with self.subTest(name):
+                player = Player(f"{self.url}/nimbrel.html?timer=1", os.path.join(self.tmp, f"sound-{name}"),
+                                flags=["--autoplay-policy=document-user-activation-required"])
+                try:
+                    self.assertEqual(player.wait_for(audio, "suspended"), "suspended", "silent before a gesture")
+                    for method, params in events:
+                        player.page(method, **params)
+                    self.assertEqual(player.wait_for(audio, "running", timeout=10), "running")
+                finally:
+                    player.close()
 
     def test_a_landscape_page_shows_a_portrait_column(self):
         _, png = self.menu_shot("wide", window="1280,720")
