@@ -39,6 +39,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -317,6 +318,16 @@ TEST_F(IslandTest, ArrivingShowsALoadingOverlayThatGoesByItself) {
     std::vector<Loading*> overlays = Object::FindObjectsOfType<Loading>();
     ASSERT_EQ(overlays.size(), 1u);
     EXPECT_FALSE(overlays[0]->isFirstLoading) << "only the run's first asks for the app-open advertisement";
+    // Once the scene's fade (over it) has gone, it takes the clicks meant for what it covers.
+    const Vec2 build = Menu()->buttonBuild->GetComponent<RectTransform>()->ScreenCentre();
+    GameObject* top = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        const RaycastResult hit = EventSystem::Raycast(build);
+        top = hit.gameObject.get();
+        return top && top->name() != "Fade";
+    }, 2.0f)) << (top ? top->name() : "-");
+    ASSERT_FALSE(Object::FindObjectsOfType<Loading>().empty());
+    EXPECT_EQ(top, overlays[0]->gameObject()) << top->name();
     Step(Loading::kAdFrames + 10);
     EXPECT_TRUE(Object::FindObjectsOfType<Loading>().empty());
 }
