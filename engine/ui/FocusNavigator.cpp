@@ -30,6 +30,13 @@ struct State {
     float homingSince = 0.0f;
     Ref<Canvas> canvas;
     Ref<Image> frame;
+    /// The direction held since a move, and when it moves again (unscaled seconds).
+    bool holding = false;
+    FocusDirection held = FocusDirection::Up;
+    float repeatAt = 0.0f;
+    /// The pad's stick counts as pushed that way.
+    bool stickOn = false;
+    FocusDirection stickWay = FocusDirection::Up;
 } S;
 
 /// Above every screen and panel, under the scene fade (20000) and what draws above it.
@@ -80,26 +87,74 @@ Vec2 Unit(FocusNavigator::Direction d) {
     return {0, 0};
 }
 
-/// `arrows` false: the arrows belong to a stick, only the d-pad moves the focus.
-bool PressedDirection(FocusNavigator::Direction& out, bool arrows) {
-    using D = FocusNavigator::Direction;
-    struct Binding {
-        KeyCode key;
-        int pad;
-        D d;
-    };
-    static constexpr Binding kBindings[] = {
-        {KeyCode::UpArrow, SDL_CONTROLLER_BUTTON_DPAD_UP, D::Up},
-        {KeyCode::DownArrow, SDL_CONTROLLER_BUTTON_DPAD_DOWN, D::Down},
-        {KeyCode::LeftArrow, SDL_CONTROLLER_BUTTON_DPAD_LEFT, D::Left},
-        {KeyCode::RightArrow, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, D::Right},
-    };
+using D = FocusNavigator::Direction;
+struct Binding {
+    KeyCode key;
+    int pad;
+    D d;
+};
+constexpr Binding kBindings[] = {
+    {KeyCode::UpArrow, SDL_CONTROLLER_BUTTON_DPAD_UP, D::Up},
+    {KeyCode::DownArrow, SDL_CONTROLLER_BUTTON_DPAD_DOWN, D::Down},
+    {KeyCode::LeftArrow, SDL_CONTROLLER_BUTTON_DPAD_LEFT, D::Left},
+    {KeyCode::RightArrow, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, D::Right},
+};
+static_assert(kBindings[static_cast<int>(D::Right)].d == D::Right, "the bindings are indexed by direction");
+
+/// The stick's way, with hysteresis: pushed past kStickPress on its larger axis, held until it drops
+/// below kStickRelease along that way or another way is pushed harder past kStickPress.
+bool StickWay(Vec2 v, D& out) {
+    const float ax = std::fabs(v.x), ay = std::fabs(v.y);
+    const D larger = ax >= ay ? (v.x > 0 ? D::Right : D::Left) : (v.y > 0 ? D::Up : D::Down);
+    const float largest = std::max(ax, ay);
+    if (S.stickOn) {
+        const float along = glm::dot(v, Unit(S.stickWay));
+        if (along >= FocusNavigator::kStickRelease) {
+            out = larger != S.stickWay && largest >= FocusNavigator::kStickPress && largest > along ? larger : S.stickWay;
+            return true;
+        }
+    }
+    out = larger;
+    return largest >= FocusNavigator::kStickPress;
+}
+
+/// `arrows` false: the arrows and the pad's stick belong to an on-screen stick, only the d-pad
+/// moves the focus. A press this frame (a key or button down, the stick pushed a new way) moves at
+/// once; a hold of the same way moves again on the repeat clock.
+bool MoveDirection(FocusNavigator::Direction& out, bool arrows) {
+    D way = D::Up;
+    const bool stickOn = arrows && StickWay(Input::gamepadLeftStick(), way);
+    const bool stickPressed = stickOn && (!S.stickOn || way != S.stickWay);
+    S.stickOn = stickOn;
+    S.stickWay = way;
+
+    const float now = Time::unscaledTime();
+    bool pressed = false;
     for (const Binding& b : kBindings)
         if ((arrows && Input::GetKeyDown(b.key)) || Input::GetGamepadButtonDown(b.pad)) {
             out = b.d;
-            return true;
+            pressed = true;
+            break;
         }
-    return false;
+    if (!pressed && stickPressed) out = way, pressed = true;
+    if (pressed) {
+        S.holding = true;
+        S.held = out;
+        S.repeatAt = now + FocusNavigator::kRepeatDelay;
+        return true;
+    }
+    if (!S.holding) return false;
+    const Binding& b = kBindings[static_cast<int>(S.held)];
+    if (!(arrows && Input::GetKey(b.key)) && !Input::GetGamepadButton(b.pad) && !(stickOn && way == S.held)) {
+        S.holding = false;
+        return false;
+    }
+    if (now < S.repeatAt) return false;
+    // One move a frame: after a hitch the clock starts again rather than making up the moves.
+    S.repeatAt += FocusNavigator::kRepeatInterval;
+    if (S.repeatAt <= now) S.repeatAt = now + FocusNavigator::kRepeatInterval;
+    out = S.held;
+    return true;
 }
 
 bool PointerPressed() {
@@ -236,6 +291,7 @@ void FocusNavigator::Process() {
     // A pointer player sees no focus; nor does one walking with the keys.
     if (PointerPressed() || Joystick::KeysHoldAStick()) {
         if (S.focused || S.homing) Drop();
+        S.holding = false;
         return;
     }
     Selectable* f = S.focused.get();
@@ -255,6 +311,7 @@ void FocusNavigator::Process() {
     }
 
     Direction d = Direction::Up;
+    const bool move = MoveDirection(d, !Joystick::KeysSteerAStick()); // every frame: it keeps the stick's state
     if (Input::GetKeyDown(KeyCode::Tab)) {
         // Tab walks in reading order, Shift+Tab back; it works beside a stick that takes the arrows.
         const bool back = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
@@ -262,7 +319,7 @@ void FocusNavigator::Process() {
             Focus(next);
             f = next;
         }
-    } else if (PressedDirection(d, !Joystick::KeysSteerAStick())) {
+    } else if (move) {
         if (Selectable* next = FindNext(d)) {
             Focus(next);
             f = next;

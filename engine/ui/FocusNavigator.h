@@ -17,15 +17,18 @@ public:
     virtual bool OnFocusMove(FocusDirection d) = 0;
 };
 
-/// Keyboard and gamepad focus over the controls on screen. The arrows and the d-pad move the
-/// focus to the nearest control in that direction among the interactable Selectables a tap at
-/// their centre would reach (whatever a panel covers is out of reach), Tab and Shift+Tab in reading
-/// order; a frame is drawn around it.
+/// Keyboard and gamepad focus over the controls on screen. The arrows, the d-pad and the pad's left
+/// stick move the focus to the nearest control in that direction among the interactable Selectables
+/// a tap at their centre would reach (whatever a panel covers is out of reach), Tab and Shift+Tab in
+/// reading order; a frame is drawn around it. A held direction repeats the move after
+/// kRepeatDelay, then every kRepeatInterval, on real time (unscaled), whatever the frame rate. The
+/// stick counts as pushed past kStickPress on its larger axis and as let go only below
+/// kStickRelease along that way, so a push that wavers near the edge is still one move.
 /// Submit (Enter, Space, pad A) then clicks the focused control and takes the press, so a shortcut
 /// button elsewhere leaves it alone; Cancel is left to the shortcuts (back, close, no thanks).
 /// A pointer press hides the focus: a mouse or touch player never sees the frame. While a stick
-/// takes the keys (a live fight, the island's keeper) the arrows are left to it, and walking with
-/// them drops the focus; Tab and the d-pad still move it. When the focused control goes away (its
+/// takes the keys (a live fight, the island's keeper) the arrows and the pad's stick are left to
+/// it, and walking with them drops the focus; Tab and the d-pad still move it. When the focused control goes away (its
 /// panel closed, a page turned, a popup on top) the focus moves to the reachable control nearest
 /// where it was, or leaves after a second without one.
 class FocusNavigator {
@@ -35,6 +38,13 @@ public:
     static constexpr float kFramePadding = 10.0f;
     /// Real seconds a lost focus looks for a control near where it was.
     static constexpr float kRehomeSeconds = 1.0f;
+    /// Real seconds a direction is held before its first repeat, then between repeats.
+    static constexpr float kRepeatDelay = 0.4f;
+    static constexpr float kRepeatInterval = 0.12f;
+    /// The left stick's push (after Input's dead zone) that counts as a press, and below which,
+    /// along the pushed way, it counts as let go.
+    static constexpr float kStickPress = 0.6f;
+    static constexpr float kStickRelease = 0.35f;
 
     /// Once a frame after the event system: navigation keys, Submit, the frame's place.
     static void Process();
