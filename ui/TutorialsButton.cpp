@@ -158,6 +158,16 @@ void TutorialsButton::SetHand(const Vec3& position) {
     hand->transform()->SetPosition(position);
     Vec3 lp = hand->transform()->localPosition();
     hand->transform()->SetLocalPosition({lp.x, lp.y, 0.0f});
+    // The ring sits below right of the point; by the right or bottom edge (a control in a corner)
+    // it is mirrored to the other side so none of it leaves the screen.
+    Vec2 flip{1.0f, 1.0f};
+    if (Transform* parent = hand->transform()->parent())
+        if (const auto* root = parent->gameObject()->GetComponent<RectTransform>()) {
+            const Rect r = root->rect();
+            if (lp.x + kHandReach > r.xMax()) flip.x = -1.0f;
+            if (lp.y - kHandReach < r.yMin()) flip.y = -1.0f;
+        }
+    hand->transform()->SetLocalScale({flip.x, flip.y, 1.0f});
 }
 
 void TutorialsButton::RotateHand(float angle) {

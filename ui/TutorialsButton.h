@@ -24,6 +24,9 @@ class NotificationPanel;
 class TutorialsButton : public Nimbrel::Node {
 public:
     static constexpr const char* kPrefabPath = "UI/TutorialsClick";
+    /// How far the hand's ring reaches right of and below the point it shows, in canvas units: its
+    /// offset plus its half size at the top of its pulse.
+    static constexpr float kHandReach = 75.0f + 65.0f * 1.2f;
 
     engine::Ref<engine::RectTransform> rectTransform; ///< the highlight frame
     engine::Ref<engine::Image> image;

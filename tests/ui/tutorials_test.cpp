@@ -178,6 +178,46 @@ TEST_F(TutorialsTest, StepsWithoutTextGoneTargetsAndClones) {
     Close(menu);
 }
 
+TEST_F(TutorialsTest, TheHandsRingStaysOnScreenBesideAnEdgeOrACorner) {
+    MenuController* menu = Menu(5);
+    int pressed = 0;
+    // Controls by the edges of the 1080 x 1920 screen (positions from its centre).
+    struct Case {
+        const char* name;
+        Vec2 at;
+    } cases[] = {{"middle", {0, 0}},
+                 {"right edge", {440, 0}},
+                 {"bottom edge", {0, -860}},
+                 {"bottom right corner", {440, -860}},
+                 {"top left corner", {-440, 860}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuController::Tutorials step;
+        step.button = Target(c.name, c.at, pressed);
+        menu->StartTutorials({step});
+        Step(2);
+        TutorialsButton* overlay = TutorialsButton::Existing();
+        ASSERT_TRUE(OverlayUp());
+        const auto* ring = overlay->hand->transform()->GetChild(0)->gameObject()->GetComponent<RectTransform>();
+        ASSERT_NE(ring, nullptr);
+        for (int frame = 0; frame < 40; frame += 8) { // across its pulse
+            Vec3 corner[4];
+            ring->GetWorldCorners(corner);
+            for (const Vec3& p : corner) {
+                EXPECT_GE(p.x, 0.0f);
+                EXPECT_LE(p.x, 1080.0f);
+                EXPECT_GE(p.y, 0.0f);
+                EXPECT_LE(p.y, 1920.0f);
+            }
+            Step(8);
+        }
+        overlay->button->onClick.Invoke();
+        Step(3);
+    }
+    EXPECT_EQ(pressed, 5);
+    Close(menu);
+}
+
 TEST_F(TutorialsTest, AnOverlayTemplateWithoutTheOverlayLeavesTutorialsOff) {
     Prefab::Register(TutorialsButton::kPrefabPath, [] { return GameObject::Create("Broken"); });
     DataController::SetIsShowTutorialsStats(false);
