@@ -192,6 +192,7 @@ void Window::RemoveDrawPass(int id) {
 }
 
 void Window::OnInput() {
+    const int w = drawableWidth_, h = drawableHeight_; // a change this frame is logged once
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -218,6 +219,8 @@ void Window::OnInput() {
     }
     // Cheap, and right even when a window manager sends no size event (full screen and back).
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    if (drawableWidth_ != w || drawableHeight_ != h)
+        Log::Debug("window: drawable {}x{}{}", drawableWidth_, drawableHeight_, fullscreen_ ? " (full screen)" : "");
 }
 
 void Window::OnRender() {
