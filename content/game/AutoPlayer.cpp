@@ -306,12 +306,18 @@ void AutoPlayer::OnEndOfFrame() {
         Fight();
         return;
     }
-    if (holding_) Release();
+    // On the island the finger stays on the stick from one frame to the next while the keeper
+    // walks (lifted every frame, the stick re-centred under it and the keeper never moved).
+    const bool island = AutoIsland::OnIsland();
+    if (holding_ && !island) Release();
     // The loading overlay takes every touch: wait for it to go, as a player would.
-    if (!Object::FindObjectsOfType<Nimbrel::Application::Screens::Loading>().empty()) return;
+    if (!Object::FindObjectsOfType<Nimbrel::Application::Screens::Loading>().empty()) {
+        if (holding_) Release();
+        return;
+    }
     // An offer over the island or the menu first; then the island's visit or the menu's business.
     if (HandleSpecialOffer()) return;
-    if (AutoIsland::OnIsland()) {
+    if (island) {
         VisitIsland();
         return;
     }
@@ -668,6 +674,7 @@ bool AutoPlayer::HandleSpecialOffer() {
         giftWaits_ = 0;
         return false;
     }
+    if (holding_) Release(); // the island's walk stops under the offer
     if (tapCooldown_ > 0 || offer->isWatching() || Nimbrel::Services::AdPresenter::Current().isPresenting()) return true;
     const AdManager* ads = AdManager::Instance();
     const bool ready = ads && ads->IsRewardedAdReady();
