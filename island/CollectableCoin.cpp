@@ -27,9 +27,8 @@ constexpr float kModelLift = 0.1f;
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-void CastShadow(GameObject* go, bool on) {
-    for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>(true))
-        r->SetShadowCastingMode(on ? ShadowCastingMode::On : ShadowCastingMode::Off);
+void CastShadow(MeshRenderer* r, bool on) {
+    if (r) r->SetShadowCastingMode(on ? ShadowCastingMode::On : ShadowCastingMode::Off);
 }
 } // namespace
 
@@ -60,7 +59,7 @@ void CollectableCoin::FlyToCounter() {
         Reset();
         return;
     }
-    CastShadow(gameObject(), false);
+    CastShadow(renderer.get(), false);
     transform()->SetParent(to->parent(), true);
     flyFrom_ = transform()->localPosition();
     flyTo_ = to->localPosition();
@@ -147,5 +146,5 @@ void CollectableCoin::Reset() {
         model->SetLocalRotation(QuatIdentity);
         model->SetLocalPosition(Vec3(0.0f, kModelLift, 0.0f));
     }
-    CastShadow(gameObject(), true);
+    CastShadow(renderer.get(), true);
 }

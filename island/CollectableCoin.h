@@ -1,6 +1,10 @@
 #pragma once
 #include "foundation/Entity.h"
 
+namespace engine {
+class MeshRenderer;
+}
+
 /// One island coin of the burst out of a fed animal (10 coins): it bounces out to its landing
 /// point, lies spinning until the keeper comes near (or for 2.5 to 3.5 s), then flies to the coin
 /// counter. The wallet is credited when it leaves the ground; the counter counts it on arrival.
@@ -19,8 +23,9 @@ public:
     /// Degrees per second of the coin lying on the ground.
     static constexpr float kIdleSpin = 200.0f;
 
-    /// The spinning visual.
+    /// The spinning visual, and its renderer (no shadow while it flies past the camera).
     engine::Ref<engine::Transform> model;
+    engine::Ref<engine::MeshRenderer> renderer;
     /// Where the burst lands (world).
     engine::Vec3 targetPosition{0.0f};
 

@@ -23,6 +23,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/IconCache.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -145,8 +146,10 @@ GameObject* BuildHearts() {
 GameObject* BuildCollectableCoin() {
     GameObject* go = GameObject::Create("collectable.coin");
     Transform* model = ModelKit::Node("Model", go->transform(), Vec3(0, 0.1f, 0));
-    Props::Coin(model);
-    go->AddComponent<CollectableCoin>()->model = model;
+    GameObject* coin = Props::Coin(model);
+    auto* c = go->AddComponent<CollectableCoin>();
+    c->model = model;
+    c->renderer = coin->GetComponent<MeshRenderer>();
     return go;
 }
 
@@ -174,7 +177,8 @@ void SetCellIcon(Image* image, const std::string& sprite) {
         if (!p) return nullptr;
         GameObject* go = Object::Instantiate(p);
         go->transform()->SetPosition(Vec3(0.0f));
-        go->transform()->SetRotation(QuatIdentity);
+        // The front (local +z: doors, sails, awnings) turned to the icon camera and its light.
+        go->transform()->SetRotation(Quaternion::Euler(0.0f, 180.0f, 0.0f));
         return go;
     }, style);
     if (tex)
