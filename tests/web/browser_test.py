@@ -7,6 +7,7 @@ serves it on localhost and checks, against the native binary given with --native
 - a second visit in the same browser profile goes on from the saved state (IndexedDB);
 - the menu is drawn: a screenshot of the canvas, kept as build/web/menu.png;
 - a mouse click on play (tests/web/mouse.html plays the mouse on the page in a frame) starts the fight;
+  a finger's tap does too, and closes the fight's controls tutorial;
 - the meta game by mouse (tests/web/play.html clicks the buttons the game says it shows): a stat
   upgrade, a companion picked on the pet screen and a building unlocked on the island are all there
   after a reload, on top of a saved state the page keeps exactly as the native build does;
@@ -188,6 +189,29 @@ class Player:
             time.sleep(0.1)
         return got
 
+    def buttons(self):
+        """The game's shown, interactable buttons by path: their centres in fractions of the canvas."""
+        found = self.eval("(() => { try { return JSON.parse(Module.ccall('nimbrel_buttons', 'string', [], [])); }"
+                          " catch (e) { return []; } })()") or []
+        return {b["path"]: (b["x"], b["y"]) for b in found}
+
+    def wait_for_button(self, tail, timeout=60):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            hit = [at for path, at in self.buttons().items() if path.endswith(tail)]
+            if hit:
+                return hit[0]
+            time.sleep(0.2)
+        return None
+
+    def touch(self, at):
+        """A finger's tap at `at` (fractions of the canvas)."""
+        r = self.eval("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+        point = {"x": r[0] + at[0] * r[2], "y": r[1] + at[1] * r[3]}
+        self.page("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+        time.sleep(0.3)  # a few of the page's frames
+        self.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
     def close(self):
         os.killpg(self.proc.pid, signal.SIGKILL)
         self.proc.wait()
@@ -341,6 +365,23 @@ class BrowserTest(unittest.TestCase):
         # A reload finds it all.
         reload = self.visit("meta", query, done, page="play.html?")
         self.assertEqual(saved(reload, "start"), after)
+
+    def test_a_finger_starts_the_fight_and_closes_its_controls_tutorial(self):
+        player = Player(f"{self.url}/nimbrel.html?timer=1", os.path.join(self.tmp, "finger"))
+        try:
+            play = player.wait_for_button("Bottom/Play")
+            self.assertIsNotNone(play, player.buttons())
+            player.touch(play)
+            tutorial = player.wait_for_button("HUD(Clone)/Tutorial Controls", timeout=20)
+            self.assertIsNotNone(tutorial, f"the fight began with its controls tutorial: {player.buttons()}")
+            self.assertFalse([p for p in player.buttons() if p.endswith("Bottom/Play")], "the menu closed")
+            player.touch(tutorial)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and any(p.endswith("Tutorial Controls") for p in player.buttons()):
+                time.sleep(0.2)
+            self.assertFalse([p for p in player.buttons() if p.endswith("Tutorial Controls")], "a tap closed it")
+        finally:
+            player.close()
 
     def test_sound_starts_with_the_first_gesture(self):
         # A browser plays sound only after a gesture; a finger's first touch must start it as a
