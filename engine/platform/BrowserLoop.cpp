@@ -13,6 +13,9 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
+// EM_ASM bodies are JavaScript: their $0, $1 are arguments, not C++ identifiers.
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+
 #include <chrono>
 #include <exception>
 #include <string>
