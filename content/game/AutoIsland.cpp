@@ -127,6 +127,7 @@ int AutoIsland::LevelsBought() {
 }
 
 int AutoIsland::TakeTombsCleared() { return std::exchange(tombsCleared_, 0); }
+int AutoIsland::TakeAnimalsFed() { return std::exchange(fed_, 0); }
 
 void AutoIsland::OnMenu(int fight) {
     // The menu comes back after the visit with the same fight ahead: one visit per fight.
@@ -176,6 +177,7 @@ void AutoIsland::Enter(Stage s) {
         bought_ = false;
         given_up_.clear();
         tombsSeen_ = 0;
+        fedSeen_ = 0;
         Log::Info("autoplay: island visit {}", visits_);
     }
 }
@@ -186,6 +188,11 @@ AutoIsland::Step AutoIsland::Next(float seconds) {
     const int tombs = TombManager::instance ? TombManager::instance->ActiveCount() : 0;
     if (tombs < tombsSeen_) tombsCleared_ += tombsSeen_ - tombs;
     tombsSeen_ = tombs;
+    int fed = 0; // a purchase lets every animal eat again: the count starts over
+    if (AnimalCreator::instance)
+        for (const auto& a : AnimalCreator::instance->idleAnimals) fed += a && a->isFeed;
+    if (fed > fedSeen_) fed_ += fed - fedSeen_;
+    fedSeen_ = fed;
     // Arrived some other way (a run started on the island): straight back to the fights.
     if (stage_ == Stage::None || stage_ == Stage::Open || stage_ == Stage::Opening) Enter(Stage::Leave);
     if (Nimbrel::Services::AdPresenter::Current().isPresenting()) return {};

@@ -44,6 +44,8 @@ public:
     static int LevelsBought();
     /// Tombs cleared since the last call.
     int TakeTombsCleared();
+    /// Animals that ate since the last call.
+    int TakeAnimalsFed();
 
     /// The island's invariants, checked every frame: an empty string when they hold. Remembers
     /// each running build's seconds left so that a rise is caught on a later frame.
@@ -67,6 +69,8 @@ private:
     const void* target_ = nullptr;
     int tombsCleared_ = 0;
     int tombsSeen_ = 0;  ///< active tombs last frame
+    int fed_ = 0;
+    int fedSeen_ = 0;    ///< animals that had eaten from the pile last frame
     bool skipped_ = false; ///< this visit's skip video was asked for
     bool bought_ = false;
     std::vector<const void*> given_up_; ///< animals out of reach on this visit

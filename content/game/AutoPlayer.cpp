@@ -228,18 +228,19 @@ void AutoPlayer::Record() {
     current_.buildings = AutoIsland::LevelsBought();
     current_.hunger = FoodManager::HungerPoint();
     current_.tombs = std::exchange(tombsCleared_, 0);
+    current_.fed = std::exchange(animalsFed_, 0);
     levels_.push_back(current_);
     if (def_.print) {
         // Only replayable figures on stdout: the same seed prints the same lines.
         std::printf("{\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f,\"kills\":%d,\"enemies\":%s,\"coins\":%d,"
                     "\"food\":%d,\"frames\":%d,\"pet\":\"%s\",\"animals\":%d,\"booster\":\"%s\",\"weapon\":\"%s\","
                     "\"spent\":%d,\"stats\":[%d,%d,%d,%d,%d],\"outfit\":\"%s\",\"buildings\":%d,\"hunger\":%.1f,"
-                    "\"tombs\":%d}\n",
+                    "\"tombs\":%d,\"fed\":%d}\n",
                     current_.level, current_.result.c_str(), current_.seconds, current_.kills, current_.enemies.c_str(),
                     current_.coins, current_.food, current_.frames, DataController::CurrentPet().c_str(),
                     AutoCollector::OwnedCount(), current_.booster.c_str(), current_.weapon.c_str(), current_.spent,
                     current_.stats[0], current_.stats[1], current_.stats[2], current_.stats[3], current_.stats[4],
-                    current_.outfit.c_str(), current_.buildings, current_.hunger, current_.tombs);
+                    current_.outfit.c_str(), current_.buildings, current_.hunger, current_.tombs, current_.fed);
         std::fflush(stdout);
     }
     Log::Info("autoplay: level {} resident {} kB", current_.level, current_.rssKb);
@@ -618,6 +619,7 @@ void AutoPlayer::VisitIsland() {
     }
     const AutoIsland::Step step = island_.Next(Time::unscaledDeltaTime());
     tombsCleared_ += island_.TakeTombsCleared();
+    animalsFed_ += island_.TakeAnimalsFed();
     if (step.steer) {
         Steer(step.direction);
         return;

@@ -50,6 +50,7 @@ public:
         int buildings = 0;   ///< island map-object levels bought so far
         float hunger = 0.0f; ///< the island's hunger points at the end
         int tombs = 0;       ///< tombs cleared on the island visit before the level
+        int fed = 0;         ///< animals fed on that visit
     };
 
     /// Installs the bot; null when one already runs.
@@ -124,6 +125,7 @@ private:
     AutoIsland island_;
     bool islandPlanned_ = false; ///< this menu's island visit is decided
     int tombsCleared_ = 0;       ///< since the last level's line
+    int animalsFed_ = 0;         ///< since the last level's line
     bool visitPlanned_ = false; ///< this menu's pet-screen visit is decided
     bool shopDone_ = false;      ///< this menu's stats shopping is over
     bool outfitDone_ = false;    ///< this menu's outfit visit is over

@@ -75,15 +75,17 @@ TEST(Soak, AHundredLevelsKeepMemorySteady) {
     // The island between fights: the bot fails the run itself on a negative balance, a build whose
     // time left rises, or an animal roaming among tombs (exit 1 above). Here: it builds, levels
     // bought never go, and hunger stays in its range.
-    int bought = 0;
+    int bought = 0, fed = 0;
     for (const auto& l : levels) {
-        ASSERT_TRUE(l.contains("buildings") && l.contains("hunger") && l.contains("tombs")) << l.dump();
+        ASSERT_TRUE(l.contains("buildings") && l.contains("hunger") && l.contains("tombs") && l.contains("fed")) << l.dump();
+        fed += l["fed"].get<int>();
         EXPECT_GE(l["buildings"].get<int>(), bought) << l.dump();
         bought = l["buildings"].get<int>();
         EXPECT_GE(l["hunger"].get<double>(), 0.0) << l.dump();
         EXPECT_GE(l["tombs"].get<int>(), 0) << l.dump();
     }
     EXPECT_GE(bought, 6) << "a hundred levels pay for a good part of the island\n" << text;
+    EXPECT_GE(fed, 10) << "the keeper walks up to the animals with their food\n" << text;
     ASSERT_TRUE(summary.contains("spent")) << text;
     EXPECT_GT(summary["spent"]["island"].get<int>(), 0) << text;
     // The animals' saved keys keep their types.
