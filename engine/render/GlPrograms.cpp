@@ -136,13 +136,12 @@ uniform sampler2D uBaseMap;
 // triangle on one thread, while pixels spread over all of them.
 float ShadowOf(vec3 p) {
 #ifdef SHADOWS
-    float r = uShadowParams.z * uShadowParams.y;
-    // Two bilinear-filtered compares on a diagonal: a soft 4 x 3 texel footprint.
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-r, -r * 0.5), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(r, r * 0.5), p.z));
+    // One bilinear-filtered compare: a 2 x 2 texel footprint, which on the 512 map is as soft as
+    // two taps on a 1024 one were, at half the work a pixel.
+    float s = texture(uShadowMap, p);
     // Outside the map (beyond the shadow distance) counts as lit.
     vec2 edge = step(abs(p.xy - 0.5), vec2(0.5));
-    return mix(1.0, s * 0.5, uShadowParams.x * edge.x * edge.y);
+    return mix(1.0, s, uShadowParams.x * edge.x * edge.y);
 #else
     return 1.0;
 #endif

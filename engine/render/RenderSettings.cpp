@@ -19,7 +19,7 @@ struct Settings {
     Color skyTop{0.42f, 0.68f, 0.95f, 1.0f};
     Color skyHorizon{0.80f, 0.92f, 0.99f, 1.0f};
     float shadowDistance = 40.0f;
-    int shadowResolution = 1024;
+    int shadowResolution = 512;
     float shadowSoftness = 1.5f;
 };
 Settings S;

@@ -19,6 +19,9 @@
 
 #include <algorithm>
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -56,6 +59,23 @@ Mat4 FitLight(const Camera& cam, const Vec3& dir, float distance, int resolution
 }
 
 bool InMask(const Renderer* r, uint32_t mask) { return (mask >> r->gameObject()->layer()) & 1u; }
+
+/// A software GL driver allocates and frees blocks of megabytes every frame (binned scenes, vertex
+/// outputs, streamed buffers). With glibc's defaults each free at the top of the heap hands the
+/// pages back and the next frame faults them in again, zeroed: about a quarter of a crowded
+/// frame's time on one core. The heap keeps up to 256 MB of free top instead, and blocks up to
+/// 32 MB come from the heap rather than their own mappings. Peak memory is unchanged: it is what
+/// one frame holds at once.
+void KeepHeapForFrames() {
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        return true;
+    }();
+    (void)done;
+#endif
+}
 } // namespace
 
 RenderSystem& RenderSystem::Get() {
@@ -70,6 +90,7 @@ void RenderSystem::EnsureAttached() {
     if (!w || w == passWindow_) return;
     passWindow_ = w;
     GpuResources::SetLive(true);
+    KeepHeapForFrames();
     gl_ = std::make_unique<GlRenderer>();
     passId_ = w->AddDrawPass(0, [this](int width, int height) { DrawPass(width, height); });
 }
