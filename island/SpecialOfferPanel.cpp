@@ -40,13 +40,13 @@ const SpecialOfferPanel::Reward& SpecialOfferPanel::RewardOf(Offer offer) {
     return kRewards[offer];
 }
 
-const char* SpecialOfferPanel::HintFor(Input::Device device) {
+const char* SpecialOfferPanel::HintFor(Input::Device device, bool touch) {
     switch (device) {
     case Input::Device::Keyboard: return "\u2191 \u2193 choose   Enter watch   Esc close";
     case Input::Device::Gamepad: return "D-pad choose   A watch   B close";
     case Input::Device::Pointer: break;
     }
-    return "Tap a gift to watch a short video";
+    return touch ? "Tap a gift to watch a short video" : "Click a gift to watch a short video";
 }
 
 SpecialOfferPanel* SpecialOfferPanel::ShowIn(Ref<SpecialOfferPanel>& panel, Joystick* keysOff) {
@@ -108,7 +108,8 @@ void SpecialOfferPanel::Select(int index) {
 void SpecialOfferPanel::ShowHint(Input::Device device) {
     hintShown_ = true;
     hintDevice_ = device;
-    if (hintText) hintText->SetText(HintFor(device));
+    hintTouch_ = Input::lastPointerIsTouch();
+    if (hintText) hintText->SetText(HintFor(device, hintTouch_));
     if (selection) selection->gameObject()->SetActive(device != Input::Device::Pointer);
 }
 
@@ -140,7 +141,8 @@ void SpecialOfferPanel::Watch(Offer offer) {
 void SpecialOfferPanel::Update() {
     // The card has its own frame for the keys' choice: the toolkit's focus stays off it.
     if (engine::FocusNavigator::focused()) engine::FocusNavigator::Focus(nullptr);
-    if (!hintShown_ || Input::lastDevice() != hintDevice_) ShowHint(Input::lastDevice());
+    if (!hintShown_ || Input::lastDevice() != hintDevice_ || Input::lastPointerIsTouch() != hintTouch_)
+        ShowHint(Input::lastDevice());
     if (statusLeft_ > 0.0f) {
         statusLeft_ -= Time::unscaledDeltaTime();
         if (statusLeft_ <= 0.0f && statusText) statusText->gameObject()->SetActive(false);

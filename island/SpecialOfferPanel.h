@@ -51,7 +51,8 @@ public:
     static SpecialOfferPanel* ShowIn(engine::Ref<SpecialOfferPanel>& panel, engine::Joystick* keysOff = nullptr);
     /// Pays `offer`'s reward into the saved wallets (and their counters when they exist).
     static void Grant(Offer offer);
-    static const char* HintFor(engine::Input::Device device);
+    /// The hint for the input in use; a pointer is a finger (`touch`) or the mouse.
+    static const char* HintFor(engine::Input::Device device, bool touch = true);
 
     void Show();
     void Hide();
@@ -76,6 +77,7 @@ private:
     bool watching_ = false;
     bool hintShown_ = false;
     engine::Input::Device hintDevice_ = engine::Input::Device::Pointer;
+    bool hintTouch_ = true;
     float statusLeft_ = 0.0f; ///< unscaled seconds
     float lastStickY_ = 0.0f;
 };

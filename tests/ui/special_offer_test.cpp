@@ -167,8 +167,18 @@ TEST_F(SpecialOfferTest, KeysAndThePadChooseAGiftNameTheirControlsAndClose) {
     StartAds();
     SpecialOfferPanel* p = Open();
     EXPECT_EQ(p->selected(), 0);
-    EXPECT_EQ(p->hintText->text(), SpecialOfferPanel::HintFor(Input::Device::Pointer));
+    EXPECT_EQ(p->hintText->text(), SpecialOfferPanel::HintFor(Input::Device::Pointer, Input::lastPointerIsTouch()));
     EXPECT_FALSE(p->selection->gameObject()->activeSelf()) << "no frame for a finger";
+    // A finger reads "Tap", the mouse "Click" (a press on the card's backdrop chooses nothing).
+    const Vec2 corner{4.0f, 4.0f};
+    InputInjector::TouchDown(1, corner);
+    Step(1);
+    InputInjector::TouchUp(1, corner);
+    Step(1);
+    EXPECT_EQ(p->hintText->text(), std::string("Tap a gift to watch a short video"));
+    InputInjector::Tap(corner);
+    Step(2);
+    EXPECT_EQ(p->hintText->text(), std::string("Click a gift to watch a short video"));
     struct Step_ {
         KeyCode key;
         int selected;

@@ -75,6 +75,9 @@ TEST_F(TextFitTest, EveryScreensTextsFitAtEveryWindowShape) {
         InputInjector::GamepadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
         Step(2);
         EXPECT_EQ(Overflowing(), "") << "special offer, pad";
+        InputInjector::Tap({4.0f, 4.0f});
+        Step(3);
+        EXPECT_EQ(Overflowing(), "") << "special offer, mouse";
         offer->Hide();
 
         UIManager* hud = UIManager::Manager.get();
