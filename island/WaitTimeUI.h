@@ -18,7 +18,7 @@ public:
     /// "1:30" for 90 s, "45s" under a minute.
     static std::string FormatSeconds(int seconds);
     void SetTime(int seconds);
-    void SetProgress(float progress);
+    void SetProgress(float progress) override;
 
 protected:
     void OnEnable() override;
