@@ -67,7 +67,10 @@ void FoodEntitiesManager::CreateFoods(FoodData* food) {
     engine::Transform* root = foodRoot ? foodRoot.get() : gameObject()->transform();
     for (int i = 0; i < kPieces; ++i) {
         engine::GameObject* piece = spawnPiece ? spawnPiece(*food, root) : engine::GameObject::Create("PetFood", root);
-        piece->transform()->SetLocalPosition(engine::Vec3(0.0f, 0.02f * static_cast<float>(i) * 5.0f, 0.0f));
+        // Layers of four, one layer an animal: the top layer leaves first.
+        const int layer = i / kPerFeed, slot = i % kPerFeed;
+        piece->transform()->SetLocalPosition(engine::Vec3(slot % 2 ? 0.16f : -0.16f, 0.1f * static_cast<float>(layer),
+                                                          slot / 2 ? 0.12f : -0.12f));
         petFoods.emplace_back(piece);
     }
     foodQty = kPieces;

@@ -273,9 +273,9 @@ IdleCharacter* BuildKeeper(Joystick* stick) {
     keeper->joystick = stick;
     keeper->preventPassingThrough3D = prevent;
     keeper->decrease100Effect = Puff(go->transform(), "Coins Paid", Palette::gold, Color(1.0f, 0.9f, 0.5f, 1), 24);
-    // The pile rides on the keeper's back.
+    // The pile rides on the keeper's head, clear of the model.
     auto* pile = go->AddComponent<FoodEntitiesManager>();
-    pile->foodRoot = ModelKit::Node("Food Root", go->transform(), Vec3(0, 0.75f, -0.3f));
+    pile->foodRoot = ModelKit::Node("Food Root", go->transform(), Vec3(0, 1.25f, 0));
     return keeper;
 }
 
