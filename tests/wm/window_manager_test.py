@@ -108,11 +108,18 @@ class Session:
         self.procs.append(game)
         self.game = game
 
-        def pump():
-            for line in game.stderr:
+        # Both pipes are read by their own threads: communicate() would read the log too and take
+        # lines from under the log's reader.
+        self.out = []
+
+        def pump(stream, into):
+            for line in stream:
                 with self.log_lock:
-                    self.log.append(line)
-        threading.Thread(target=pump, daemon=True).start()
+                    into.append(line)
+        self.pumps = [threading.Thread(target=pump, args=(game.stderr, self.log), daemon=True),
+                      threading.Thread(target=pump, args=(game.stdout, self.out), daemon=True)]
+        for t in self.pumps:
+            t.start()
         return game
 
     def wait_log(self, pattern, timeout, after=0):
@@ -206,7 +213,11 @@ def run(binary):
             check_fills(s.grab(f"resized-{size[0]}x{size[1]}"), *g, f"resized to {size[0]} x {size[1]}")
 
         try:
-            out, _ = game.communicate(timeout=420)
+            game.wait(timeout=420)
+            for t in s.pumps:
+                t.join(timeout=10)
+            with s.log_lock:
+                out = "".join(s.out)
         except subprocess.TimeoutExpired:
             with s.log_lock:
                 tail = "".join(s.log[-15:])
