@@ -197,6 +197,11 @@ void TimeFrames(benchmark::State& state, bool offscreen) {
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(BenchAllocations() - before) /
                                                             static_cast<double>(state.iterations()));
+    // BENCH_SCREENSHOT=dir keeps each rendered case's last frame, to see what was timed.
+    if (const char* dir = std::getenv("BENCH_SCREENSHOT"); offscreen && dir && Window::Get()) {
+        static int shot = 0;
+        Window::Get()->SaveScreenshot(std::string(dir) + "/frame-" + std::to_string(++shot) + ".png");
+    }
     if (offscreen) {
         const auto n = static_cast<double>(state.iterations());
         state.counters["draw_calls"] = drawCalls / n;

@@ -23,11 +23,19 @@ void DrawList::AddMesh(const Mesh* mesh, int subMesh, const Material* material, 
                        const RenderView& view, bool castShadows, bool shadowsOnly, bool receiveShadows,
                        int sortingOrder, const Color& instanceColor, const Color& flash) {
     if (view.shadowPass ? !castShadows : shadowsOnly) return;
-    // Depth-only shadow casters need no material: one stand-in lets every small caster merge.
+    // Depth-only shadow casters need no material: one stand-in lets every small caster merge. A
+    // caster drawn from both sides keeps its own stand-in, so the others can cull back faces.
     static const Material caster;
+    static const std::shared_ptr<Material> twoSided = [] {
+        auto m = Material::Create("Sprite", Colors::white, "Two-sided caster");
+        m->SetRenderQueue(RenderQueue::Geometry);
+        return m;
+    }();
     Item it;
     it.mesh = mesh;
-    it.material = view.shadowPass ? &caster : material;
+    it.material = !view.shadowPass                          ? material
+                  : material->shader()->cull() == CullMode::Off ? twoSided.get()
+                                                            : &caster;
     it.shader = it.material->shader();
     it.data = static_cast<uint32_t>(raw_.size());
     it.count = 1;

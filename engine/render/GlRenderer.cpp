@@ -63,33 +63,52 @@ const unsigned kMeshInstanceLocs[5] = {kAttribModel0, kAttribModel1, kAttribMode
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-/// Appends one small mesh, carried to the world by its instance rows, to a CPU stream.
-void AppendMerged(const MergedDraw& d, const GpuMesh& g, std::vector<GpuVertex>& verts, std::vector<uint32_t>& idx) {
+/// Appends one small mesh, carried to the world by its instance rows, to a CPU stream. The copy
+/// starts as the mesh's own vertices; only what the pass reads is carried over: positions always,
+/// normals when `normals`, the instance colour and flash when `shaded` (the depth pass reads neither).
+void AppendMerged(const MergedDraw& d, const GpuMesh& g, bool normals, bool shaded, std::vector<GpuVertex>& verts,
+                  std::vector<uint32_t>& idx) {
     const InstanceData& in = d.instance;
     const Vec3 r0(in.row0), r1(in.row1), r2(in.row2);
     // Columns of the linear part; normals go through its cofactor matrix (right under any scale).
     const Vec3 c0(r0.x, r1.x, r2.x), c1(r0.y, r1.y, r2.y), c2(r0.z, r1.z, r2.z);
     const Vec3 n0 = glm::cross(c1, c2), n1 = glm::cross(c2, c0), n2 = glm::cross(c0, c1);
-    const bool tinted = in.color != Color(1.0f);
+    const bool tinted = shaded && in.color != Color(1.0f);
+    const bool flashed = shaded && in.flash.a > 0.0f;
+    // A mirrored piece turns its winding and its cofactor normals over.
+    const bool mirrored = glm::dot(c0, n0) < 0.0f;
+    const float handed = mirrored ? -1.0f : 1.0f;
     const uint8_t flash[4] = {Byte(in.flash.r), Byte(in.flash.g), Byte(in.flash.b), Byte(in.flash.a)};
-    const uint32_t base = static_cast<uint32_t>(verts.size());
-    for (const GpuVertex& v : g.vertices) {
-        GpuVertex o = v;
-        const Vec4 p(v.position[0], v.position[1], v.position[2], 1.0f);
-        o.position[0] = glm::dot(in.row0, p);
-        o.position[1] = glm::dot(in.row1, p);
-        o.position[2] = glm::dot(in.row2, p);
-        Vec3 n = n0 * v.normal[0] + n1 * v.normal[1] + n2 * v.normal[2];
-        float len = glm::length(n);
-        n = len > 1e-12f ? n / len : Vec3(0, 1, 0);
-        o.normal[0] = n.x, o.normal[1] = n.y, o.normal[2] = n.z;
+    const size_t base = verts.size();
+    verts.insert(verts.end(), g.vertices.begin(), g.vertices.end());
+    for (GpuVertex* o = verts.data() + base, *end = verts.data() + verts.size(); o != end; ++o) {
+        const Vec4 p(o->position[0], o->position[1], o->position[2], 1.0f);
+        o->position[0] = glm::dot(in.row0, p);
+        o->position[1] = glm::dot(in.row1, p);
+        o->position[2] = glm::dot(in.row2, p);
+        if (normals) {
+            Vec3 n = n0 * o->normal[0] + n1 * o->normal[1] + n2 * o->normal[2];
+            const float len = glm::length(n);
+            n = len > 1e-12f ? n * (handed / len) : Vec3(0, 1, 0);
+            o->normal[0] = n.x, o->normal[1] = n.y, o->normal[2] = n.z;
+        }
         if (tinted)
-            for (int k = 0; k < 4; ++k) o.color[k] = Byte(v.color[k] / 255.0f * in.color[k]);
-        for (int k = 0; k < 4; ++k) o.flash[k] = flash[k];
-        verts.push_back(o);
+            for (int k = 0; k < 4; ++k) o->color[k] = Byte(o->color[k] / 255.0f * in.color[k]);
+        if (flashed)
+            for (int k = 0; k < 4; ++k) o->flash[k] = flash[k];
     }
     auto [start, count] = g.ranges[static_cast<size_t>(d.subMesh)];
-    for (uint32_t i = 0; i < count; ++i) idx.push_back(base + g.indices[start + i]);
+    // Two corners swap on a mirrored piece, so the stream can cull back faces.
+    const size_t first = idx.size();
+    idx.resize(first + count);
+    uint32_t* out = idx.data() + first;
+    const uint32_t* src = g.indices.data() + start;
+    const uint32_t b = static_cast<uint32_t>(base);
+    for (uint32_t i = 0; i + 2 < count; i += 3) {
+        out[i] = b + src[i];
+        out[i + 1] = b + src[mirrored ? i + 2 : i + 1];
+        out[i + 2] = b + src[mirrored ? i + 1 : i + 2];
+    }
 }
 
 /// Appends camera-facing quads.
@@ -189,7 +208,7 @@ void GlRenderer::SetCull(bool on) {
     else glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::UploadInstances(const DrawList& list, const Vec3& camRight, const Vec3& camUp) {
+void GlRenderer::UploadInstances(const DrawList& list, const Vec3& camRight, const Vec3& camUp, bool depthOnly) {
     const auto& inst = list.instances();
     if (!inst.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -205,11 +224,14 @@ void GlRenderer::UploadInstances(const DrawList& list, const Vec3& camRight, con
             if (b.kind == DrawKind::Mesh) continue;
             const uint32_t start = static_cast<uint32_t>(streamIdx_.size());
             if (b.kind == DrawKind::Merged) {
+                // Flat-lit and unlit programs make their own normals (or need none).
+                const ProgramId program = ProgramFor(b);
+                const bool normals = !depthOnly && program != ProgramId::LitFlat && program != ProgramId::Unlit;
                 for (uint32_t i = 0; i < b.count; ++i) {
                     const MergedDraw& d = list.merged()[b.first + i];
                     const GpuMesh* g = GpuResources::Prepare(*d.mesh, DrawList::kMergeVertexLimit);
                     if (!g || g->vertices.empty() || d.subMesh >= static_cast<int>(g->ranges.size())) continue;
-                    AppendMerged(d, *g, streamVerts_, streamIdx_);
+                    AppendMerged(d, *g, normals, !depthOnly, streamVerts_, streamIdx_);
                 }
             } else {
                 AppendBillboards(list.billboards().data() + b.first, b.count, camRight, camUp, streamVerts_, streamIdx_);
@@ -324,7 +346,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, const FrameUnifo
         ApplyMaterial(p, *b.material);
         SetBlend(BlendFor(*b.material));
         SetDepthWrite(DepthWriteFor(*b.material));
-        SetCull(b.kind == DrawKind::Mesh && b.material->shader()->cull() == CullMode::Back);
+        SetCull(b.kind != DrawKind::Billboard && b.material->shader()->cull() == CullMode::Back);
         int indices = b.kind == DrawKind::Mesh ? DrawMesh(b) : DrawStream();
         if (indices < 0) continue;
         stats.triangles += indices / 3 * (b.kind == DrawKind::Mesh ? static_cast<int>(b.count) : 1);
@@ -367,10 +389,11 @@ void GlRenderer::DrawCasters(const DrawList& list, const Mat4& lightViewProj, Re
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     SetBlend(kOpaque);
-    SetCull(false);
+    // Casters are closed (or flat and facing the sky): the faces towards the light make the map.
+    glFrontFace(GL_CW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    UploadInstances(list, Vec3(1, 0, 0), Vec3(0, 1, 0));
+    UploadInstances(list, Vec3(1, 0, 0), Vec3(0, 1, 0), true);
     FrameUniforms fu;
     fu.viewProj = lightViewProj;
     GlProgram& p = UseProgram(ProgramId::Depth, 0, fu);
@@ -378,6 +401,7 @@ void GlRenderer::DrawCasters(const DrawList& list, const Mat4& lightViewProj, Re
         for (const auto* batches : {&list.opaque(), &list.transparent()}) {
             for (const Batch& b : *batches) {
                 if (b.kind == DrawKind::Billboard) continue;
+                SetCull(b.material->shader()->cull() == CullMode::Back);
                 int indices = b.kind == DrawKind::Mesh ? DrawMesh(b) : DrawStream();
                 if (indices < 0) continue;
                 stats.shadowTriangles += indices / 3 * (b.kind == DrawKind::Mesh ? static_cast<int>(b.count) : 1);
@@ -488,7 +512,7 @@ void GlRenderer::Draw(const DrawList& list, const FrameUniforms& fu, const Color
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexs_[shadowIndex_]);
     glActiveTexture(GL_TEXTURE0);
-    UploadInstances(list, fu.cameraRight, fu.cameraUp);
+    UploadInstances(list, fu.cameraRight, fu.cameraUp, false);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     DrawBatches(list.opaque(), fu, stats);

@@ -76,7 +76,8 @@ private:
     void SetDepthWrite(bool on);
     void SetCull(bool on);
     /// Sends the instance data and builds the CPU stream of merged meshes and billboards.
-    void UploadInstances(const DrawList& list, const Vec3& camRight, const Vec3& camUp);
+    /// `depthOnly`: the shadow pass, which reads positions alone.
+    void UploadInstances(const DrawList& list, const Vec3& camRight, const Vec3& camUp, bool depthOnly);
     /// Draws the next range of the stream; its index count, or -1 when empty.
     int DrawStream();
 

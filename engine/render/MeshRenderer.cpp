@@ -55,6 +55,12 @@ Mesh* MeshRenderer::MeshFor(const RenderView& view) const {
     return m;
 }
 
+int MeshRenderer::LodTriangles(const RenderView& view) const {
+    if (lods_.empty()) return 0;
+    const Mesh* m = MeshFor(view);
+    return m ? m->triangleCount() : 0;
+}
+
 void MeshRenderer::Collect(DrawList& out, const RenderView& view) {
     Mesh* m = MeshFor(view);
     if (!m || m->vertexCount() == 0) return;

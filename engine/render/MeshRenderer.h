@@ -42,6 +42,7 @@ public:
     const Color& flash() const { return flash_; }
 
     void Collect(DrawList& out, const RenderView& view) override;
+    int LodTriangles(const RenderView& view) const override;
 
 protected:
     void OnAttached() override;

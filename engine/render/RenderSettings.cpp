@@ -21,6 +21,8 @@ struct Settings {
     float shadowDistance = 40.0f;
     int shadowResolution = 512;
     float shadowSoftness = 1.5f;
+    // Sixteen fighters close up at full detail, or fifty at the next level.
+    int lodTriangleBudget = 24000;
 };
 Settings S;
 } // namespace
@@ -59,6 +61,8 @@ void RenderSettings::SetShadowResolution(int texels) {
 }
 float RenderSettings::shadowSoftness() { return S.shadowSoftness; }
 void RenderSettings::SetShadowSoftness(float t) { S.shadowSoftness = std::clamp(t, 0.0f, 8.0f); }
+int RenderSettings::lodTriangleBudget() { return S.lodTriangleBudget; }
+void RenderSettings::SetLodTriangleBudget(int triangles) { S.lodTriangleBudget = std::max(0, triangles); }
 void RenderSettings::Reset() { S = Settings(); }
 
 } // namespace engine

@@ -46,6 +46,11 @@ public:
     static float shadowSoftness();
     static void SetShadowSoftness(float texels);
 
+    /// Triangles a camera may spend on meshes with coarser levels before every such mesh is judged
+    /// two (then four) times smaller: a crowd drops a level of detail instead of the frame rate.
+    static int lodTriangleBudget();
+    static void SetLodTriangleBudget(int triangles);
+
     /// Back to the defaults (bright toy daylight).
     static void Reset();
 };

@@ -16,6 +16,9 @@ struct RenderStats {
     /// Renderers that passed layer and frustum culling, and those that did not.
     int visibleRenderers = 0;
     int culledRenderers = 0;
+    /// How many times smaller than they are the last camera judged its detailed meshes (1, 2 or 4):
+    /// above 1 when they would have passed RenderSettings::lodTriangleBudget().
+    float lodBias = 1.0f;
     /// Live particles over every system after the frame's simulation.
     int particles = 0;
     /// CPU time spent in the renderer this frame (simulation, culling, sorting, GL submission), ms.

@@ -206,6 +206,21 @@ void RenderSystem::RenderNow(Camera& camera, const std::vector<Renderer*>* only,
     gl_->EndPass(screenWidth(), screenHeight());
 }
 
+float RenderSystem::FitLodBudget(const std::vector<Renderer*>& visible, RenderView& view, int budget) {
+    // A crowd over the budget steps every detailed mesh down together: the nearest keep their
+    // detail longest, since each level switches at a size on screen.
+    const float lodScale = view.lodScale;
+    float bias = 1.0f;
+    for (; bias < 4.0f; bias *= 2.0f) {
+        view.lodScale = lodScale / bias;
+        int triangles = 0;
+        for (const Renderer* r : visible) triangles += r->LodTriangles(view);
+        if (triangles <= budget) break;
+    }
+    view.lodScale = lodScale / bias;
+    return bias;
+}
+
 void RenderSystem::RenderCamera(Camera& cam, int screenW, int screenH, const std::vector<Renderer*>& list,
                                 const Light* light, RenderStats& stats) {
     ++stats.cameras;
@@ -305,6 +320,8 @@ void RenderSystem::RenderCamera(Camera& cam, int screenW, int screenH, const std
     } else {
         gl_->InvalidateShadows();
     }
+
+    stats.lodBias = FitLodBudget(visible_, view, RenderSettings::lodTriangleBudget());
 
     list_.Begin(view);
     for (Renderer* r : visible_) {

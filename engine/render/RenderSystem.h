@@ -58,6 +58,10 @@ public:
     /// frame loop; a no-op headless.
     void RenderNow(Camera& camera, const std::vector<Renderer*>* only = nullptr, const Light* light = nullptr);
 
+    /// Scales `view.lodScale` down by 1, 2 or 4, the least that keeps the triangles the `visible`
+    /// renderers would draw at their levels of detail within `budget`, and returns that factor.
+    static float FitLodBudget(const std::vector<Renderer*>& visible, RenderView& view, int budget);
+
     void OnRender() override;
     /// Draws waiting icons (IconCache::GetLater) within a small budget.
     void OnEndOfFrame() override;

@@ -53,6 +53,8 @@ public:
     // ---- used by RenderSystem ----
     /// Adds this renderer's draws for one camera. Called only when the bounds are in view.
     virtual void Collect(DrawList& out, const RenderView& view) = 0;
+    /// Triangles Collect would draw for `view` when they depend on a level of detail, else 0.
+    virtual int LodTriangles(const RenderView& /*view*/) const { return 0; }
     /// Called once a frame (scaled seconds) for renderers that simulate (particles, trails), seen or not.
     virtual void Tick(float /*dt*/) {}
     bool simulates() const { return simulates_; }

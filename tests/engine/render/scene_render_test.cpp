@@ -123,6 +123,34 @@ TEST_F(RenderTest, FlashMixesOneRendererTowardsItsColourInsideItsSharedBatch) {
     }
 }
 
+TEST_F(RenderTest, AMirroredPieceInTheMergedStreamShowsItsLitOutsideAndCastsItsShadow) {
+    // The stream culls back faces: a mirrored piece must turn its winding and normals over first.
+    ASSERT_LE(Cube()->vertexCount(), DrawList::kMergeVertexLimit);
+    Camera* cam = AddCamera(Vec3(0, 5, -6), Vec3(0, 0.5f, 0));
+    Light* sun = AddSun(Vec3(50, -30, 0));
+    sun->SetShadowStrength(1.0f);
+    AddBox("Floor", Vec3(0, -0.1f, 0), Vec3(14, 0.2f, 14), Material::Create("Lit", Color(0.6f, 0.6f, 0.6f, 1)));
+    auto red = Material::Create("Lit", Color(0.9f, 0.1f, 0.1f, 1));
+    AddBox("Plain", Vec3(-1.5f, 0.5f, 0), Vec3(1.0f), red);
+    AddBox("Mirrored", Vec3(1.5f, 0.5f, 0), Vec3(-1.0f, 1.0f, 1.0f), red);
+    Capture();
+    const Vec3 d = sun->direction();
+    const Vec3 away = glm::normalize(Vec3(d.x, 0, d.z));
+    for (float x : {-1.5f, 1.5f}) {
+        SCOPED_TRACE(x < 0 ? "plain" : "mirrored");
+        // The top and the face towards the camera, lit as the plain cube's.
+        for (const Vec3& p : {Vec3(x, 1.0f, -0.2f), Vec3(x, 0.5f, -0.5f)}) {
+            const Vec3 c = PixelAt(cam, p);
+            const Vec3 plain = PixelAt(cam, Vec3(-1.5f, p.y, p.z));
+            EXPECT_GT(c.r, c.g * 2.5f);
+            EXPECT_NEAR(c.r, plain.r, 0.04f);
+        }
+        const Vec3 shadowed = PixelAt(cam, Vec3(x, 0, 0) + away * 1.2f);
+        const Vec3 lit = PixelAt(cam, Vec3(x, 0, 0) - away * 2.2f);
+        EXPECT_LT(Luma(shadowed), Luma(lit) * 0.8f);
+    }
+}
+
 TEST_F(RenderTest, CameraCullingMaskHidesALayer) {
     Camera* cam = AddCamera(Vec3(0, 0, -5), Vec3(0, 0, 0));
     cam->SetClearFlags(CameraClearFlags::SolidColor);

@@ -5,6 +5,7 @@
 #include "engine/render/IconCache.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -95,6 +96,53 @@ TEST_F(NullRendererTest, NothingIsDrawnButBoundsFollowTheTransform) {
     EXPECT_EQ(built, 1);
     EXPECT_EQ(icon->glId(), 0u);
     IconCache::Clear();
+}
+
+TEST_F(NullRendererTest, ACrowdOverTheTriangleBudgetStepsDownALevelOfDetailTogether) {
+    // 1,000 triangles at full detail, 200 at the next level, 40 at the last; 1 unit tall.
+    auto level = [](int triangles) {
+        auto m = std::make_shared<Mesh>("Level");
+        m->SetVertices({Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0)});
+        m->SetTriangles(std::vector<uint32_t>(static_cast<size_t>(triangles) * 3, 0));
+        return m;
+    };
+    auto full = level(1000);
+    std::vector<MeshRenderer::Lod> lods = {{level(200), 0.1f}, {level(40), 0.04f}};
+    RenderView view;
+    view.lodScale = 1.0f; // a share of the view height is size / distance
+    std::vector<Renderer*> visible;
+    // Each at 7 units: 1/7 of the view height, full detail; judged twice or four times smaller, the
+    // next levels.
+    auto crowd = [&](int n) {
+        for (Renderer* r : visible) Object::DestroyImmediate(r->gameObject());
+        visible.clear();
+        for (int i = 0; i < n; ++i) {
+            MeshRenderer* r = Box(Vec3(static_cast<float>(i) * 0.01f, 0, 7), nullptr);
+            r->GetComponent<MeshFilter>()->SetSharedMesh(full);
+            r->SetLods(lods, 1.0f);
+            visible.push_back(r);
+        }
+    };
+    struct Case {
+        int fighters, budget;
+        float bias;
+        const Mesh* drawn;
+    };
+    for (const Case& c : {Case{10, 10000, 1.0f, full.get()}, Case{11, 10000, 2.0f, lods[0].mesh.get()},
+                          Case{50, 10000, 2.0f, lods[0].mesh.get()}, Case{51, 10000, 4.0f, lods[1].mesh.get()},
+                          Case{300, 10000, 4.0f, lods[1].mesh.get()}, Case{3, 0, 4.0f, lods[1].mesh.get()}}) {
+        SCOPED_TRACE(testing::Message() << c.fighters << " fighters, budget " << c.budget);
+        crowd(c.fighters);
+        RenderView v = view;
+        EXPECT_EQ(RenderSystem::FitLodBudget(visible, v, c.budget), c.bias);
+        EXPECT_FLOAT_EQ(v.lodScale, 1.0f / c.bias);
+        EXPECT_EQ(static_cast<MeshRenderer*>(visible.front())->MeshFor(v), c.drawn);
+    }
+    // Meshes without coarser levels neither count nor change.
+    crowd(0);
+    for (int i = 0; i < 100; ++i) visible.push_back(Box(Vec3(0, 0, 7), nullptr));
+    RenderView v = view;
+    EXPECT_EQ(RenderSystem::FitLodBudget(visible, v, 0), 1.0f);
 }
 
 TEST_F(NullRendererTest, CameraProjectsAndUnprojectsInALeftHandedWorld) {
