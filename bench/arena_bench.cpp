@@ -184,7 +184,7 @@ bool StartOrSkip(benchmark::State& state, bool offscreen) {
 /// The timed frames (each finished on the GPU when rendered) and their allocations a frame.
 void TimeFrames(benchmark::State& state, bool offscreen) {
     const long long before = BenchAllocations();
-    double drawCalls = 0, uiDrawCalls = 0, triangles = 0, shadowTriangles = 0, renderCpu = 0;
+    double drawCalls = 0, uiDrawCalls = 0, triangles = 0, shadowTriangles = 0, renderCpu = 0, lodBias = 0;
     for (auto _ : state) {
         Application::Step(kFrame);
         if (offscreen) glFinish();
@@ -194,6 +194,7 @@ void TimeFrames(benchmark::State& state, bool offscreen) {
         triangles += rs.triangles;
         shadowTriangles += rs.shadowTriangles;
         renderCpu += rs.cpuMilliseconds;
+        lodBias += rs.lodBias;
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(BenchAllocations() - before) /
                                                             static_cast<double>(state.iterations()));
@@ -209,6 +210,7 @@ void TimeFrames(benchmark::State& state, bool offscreen) {
         state.counters["triangles"] = triangles / n;
         state.counters["shadow_tris"] = shadowTriangles / n;
         state.counters["render_cpu_ms"] = renderCpu / n;
+        state.counters["lod_bias"] = lodBias / n;
     }
 }
 
