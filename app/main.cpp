@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
         Nimbrel::Services::AdPresenter::Set(nullptr);
         UiSystem::Uninstall();
         step("ui");
-        AudioMixer::Uninstall();
+        AudioMixer::Uninstall(true);
         step("audio");
         RenderSystem::Shutdown();
         Window::Destroy();

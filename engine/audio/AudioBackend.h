@@ -16,6 +16,9 @@ public:
     virtual void SetVolume(int channel, float volume) = 0;
     /// Once a frame: a backend may start what it was waiting for (a clip still being made).
     virtual void Update() {}
+    /// The process is about to end: fall silent for good and let the exit close the device, rather
+    /// than wait for it to drain. Nothing may play after this.
+    virtual void LeaveForExit() {}
 };
 
 } // namespace engine

@@ -105,10 +105,11 @@ bool AudioMixer::Install(bool headless) {
     return S.device;
 }
 
-void AudioMixer::Uninstall() {
+void AudioMixer::Uninstall(bool processExit) {
     Synth::StopBackground();
     Application::RemoveSystem(&g_system);
     for (Voice& v : S.voices) Release(v);
+    if (processExit && S.backend) S.backend->LeaveForExit();
     S.backend.reset();
     S.device = false;
     S.groups[0] = S.groups[1] = 1.0f;

@@ -33,7 +33,9 @@ public:
     /// Adds the mixer to the frame loop. `headless` (or a device that does not open) selects the
     /// silent backend. Idempotent; call again after Application::Shutdown. Returns true with a device.
     static bool Install(bool headless);
-    static void Uninstall();
+    /// `processExit`: the process ends next, so the device is silenced and left for the exit to
+    /// close (closing waits two buffers for the sound to drain, about 50 ms).
+    static void Uninstall(bool processExit = false);
     static bool hasDevice();
     static const char* backendName();
     /// The installed backend (tests inspect the null one).

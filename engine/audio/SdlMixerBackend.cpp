@@ -117,8 +117,16 @@ SdlMixerBackend* SdlMixerBackend::Open() {
 
 SdlMixerBackend::~SdlMixerBackend() {
     Api()->HaltChannel(-1);
+    if (leftForExit_) return;
     Api()->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixerBackend::LeaveForExit() {
+    // Halting takes the device's lock: once it returns no channel plays, and the device thread mixes
+    // only silence, never touching the converted clips that go with this object.
+    Api()->HaltChannel(-1);
+    leftForExit_ = true;
 }
 
 const char* SdlMixerBackend::name() const { return "sdl_mixer"; }

@@ -23,6 +23,7 @@ public:
     void Pause(int channel, bool paused) override;
     void SetVolume(int channel, float volume) override;
     void Update() override;
+    void LeaveForExit() override;
     int deviceFrequency() const { return frequency_; }
 
 private:
@@ -49,6 +50,7 @@ private:
     Waiting waiting_[kChannels];
 
     int frequency_ = 44100;
+    bool leftForExit_ = false;
     int outChannels_ = 2;
     uint64_t useClock_ = 0;
     std::vector<Converted> cache_;
