@@ -8,7 +8,6 @@
 #include "content/game/GameScenes.h"
 #include "content/models/DemoScene.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/kit/StatsOverlay.h"
@@ -70,8 +69,8 @@ int main(int argc, char** argv) {
         }
     }
     Input::Install();
-    AudioMixer::Install(opt.headless);
-    Synth::BuildAll();
+    // The first frame does not wait for the sound device; the synthesis starts once it is open.
+    AudioMixer::Install(opt.headless, true);
     if (!UiSystem::Install()) { // the font search logged what it tried
         Window::Destroy();
         return 1;

@@ -34,6 +34,8 @@ struct Voice {
 struct State {
     std::unique_ptr<AudioBackend> backend;
     bool device = false;
+    /// The device opens at the end of the first frame (the silent backend stands in until then).
+    bool devicePending = false;
     Voice voices[kChannels];
     float groups[2] = {1.0f, 1.0f};
     float master = 1.0f;
@@ -83,9 +85,29 @@ int PickChannel(AudioGroup group) {
     return oldest;
 }
 
+/// Opens the device and hands it the voices the silent backend held (they start from their
+/// beginning: a frame or so late). The sounds are made once a device plays them.
+void OpenDeferredDevice() {
+    S.devicePending = false;
+    const int last = Application::def().maxFrames;
+    if (Application::isQuitting() || (last >= 0 && Time::frameCount() >= last)) return; // nothing to hear
+    SdlMixerBackend* device = SdlMixerBackend::Open();
+    if (!device) return;
+    S.backend.reset(device);
+    S.device = true;
+    for (Voice& v : S.voices) {
+        if (!v.active) continue;
+        const int channel = ChannelOf(v);
+        device->Start(channel, *v.clip, v.rate, v.loop, Gain(v));
+        if (v.paused) device->Pause(channel, true);
+    }
+    Synth::BuildAll();
+}
+
 class MixerSystem final : public EngineSystem {
 public:
     void OnEndOfFrame() override {
+        if (S.devicePending) OpenDeferredDevice();
         if (S.backend) S.backend->Update();
         for (Voice& v : S.voices)
             if (v.active && !v.paused && Finished(v)) Release(v);
@@ -95,9 +117,10 @@ MixerSystem g_system;
 
 } // namespace
 
-bool AudioMixer::Install(bool headless) {
+bool AudioMixer::Install(bool headless, bool deviceAfterFirstFrame) {
     Uninstall();
-    SdlMixerBackend* device = headless ? nullptr : SdlMixerBackend::Open();
+    S.devicePending = !headless && deviceAfterFirstFrame;
+    SdlMixerBackend* device = headless || S.devicePending ? nullptr : SdlMixerBackend::Open();
     S.device = device != nullptr;
     if (device) S.backend.reset(device);
     else S.backend = std::make_unique<NullAudioBackend>();
@@ -110,6 +133,7 @@ void AudioMixer::Uninstall(bool processExit) {
     Application::RemoveSystem(&g_system);
     for (Voice& v : S.voices) Release(v);
     if (processExit && S.backend) S.backend->LeaveForExit();
+    S.devicePending = false;
     S.backend.reset();
     S.device = false;
     S.groups[0] = S.groups[1] = 1.0f;

@@ -32,7 +32,10 @@ public:
 
     /// Adds the mixer to the frame loop. `headless` (or a device that does not open) selects the
     /// silent backend. Idempotent; call again after Application::Shutdown. Returns true with a device.
-    static bool Install(bool headless);
+    /// `deviceAfterFirstFrame`: the device opens at the end of the first frame (from 10 ms for a
+    /// driver probe to far more for a sound server) and takes over what plays by then; a run that
+    /// ends with its first frame never opens it. Returns false then.
+    static bool Install(bool headless, bool deviceAfterFirstFrame = false);
     /// `processExit`: the process ends next, so the device is silenced and left for the exit to
     /// close (closing waits two buffers for the sound to drain, about 50 ms).
     static void Uninstall(bool processExit = false);

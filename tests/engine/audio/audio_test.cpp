@@ -244,4 +244,30 @@ TEST(AudioDevice, SdlMixerOpensOnTheDummyDriverAndPlays) {
     Application::Shutdown();
 }
 
+TEST(AudioDevice, ADeferredDeviceOpensAtTheEndOfTheFirstFrameAndTakesOverWhatPlays) {
+    std::string music;
+    for (const std::string& k : Synth::Keys())
+        if (Synth::IsMusic(k)) music = k;
+    ASSERT_FALSE(music.empty());
+    for (int maxFrames : {-1, 1}) {
+        SCOPED_TRACE(maxFrames < 0 ? "a long run" : "a one-frame run");
+        ApplicationDef def;
+        def.maxFrames = maxFrames;
+        Application::Init(def);
+        if (!AudioMixer::Install(false)) GTEST_SKIP() << "no SDL audio driver here";
+        AudioMixer::Install(false, true);
+        EXPECT_FALSE(AudioMixer::hasDevice());
+        VoiceParams p;
+        p.group = AudioGroup::Music;
+        p.loop = true;
+        const uint32_t v = AudioMixer::Play(Synth::Get(music), p);
+        Application::Step(1.0f / 60.0f);
+        EXPECT_TRUE(AudioMixer::IsPlaying(v)) << "the voice goes on across the change of backend";
+        EXPECT_EQ(AudioMixer::hasDevice(), maxFrames < 0);
+        EXPECT_STREQ(AudioMixer::backendName(), maxFrames < 0 ? "sdl_mixer" : "null");
+        AudioMixer::Uninstall();
+        Application::Shutdown();
+    }
+}
+
 } // namespace
