@@ -20,10 +20,13 @@ std::string Key(const char* part, std::initializer_list<Color> colors, int style
 }
 
 void Eyes(MeshBuilder& b) {
-    // Dark eyes with a spark of light, and a touch of blush: what makes the toy feel alive.
+    // Dark eyes with a spark of light, and a touch of blush: what makes the toy feel alive. The
+    // coarsest level keeps the eyes alone: the spark and the blush are then two pixels or less, and
+    // their 48 triangles would be a quarter of a crowded head (and of its shadow).
     for (float side : {-1.0f, 1.0f}) {
         b.SetColor(Palette::eye);
         K::Placed(b, Vec3(side * 0.135f, 0.30f, 0.285f))->AddRoundedBox(Vec3(0.10f, 0.15f, 0.05f), 0.02f, 1);
+        if (b.detail() < 0.5f) continue;
         b.SetColor(Palette::eyeShine);
         K::Placed(b, Vec3(side * 0.135f + 0.02f, 0.345f, 0.31f))->AddBox(Vec3(0.035f, 0.045f, 0.02f));
         b.SetColor(Palette::blush);
